@@ -1,0 +1,57 @@
+# DOS target: flat .COM programs from the same g++ in 16-bit mode, with no
+# C library. dos_program(NAME sources...) builds build/NAME.COM.
+set(dos_cxx_flags -m16 -march=i386 -Os -mregparm=3 -ffreestanding -fno-exceptions
+    -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector
+    -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections
+    --param=min-pagesize=0 -std=c++17 -Wall -Wextra -Werror
+    -I${CMAKE_SOURCE_DIR}/include -I${CMAKE_SOURCE_DIR}/src/dos)
+set(dos_link_script ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
+
+# The DOS platform: start-up and the int 21h services.
+file(GLOB dos_platform_sources CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/dos/*.cpp)
+set(dos_runtime_sources ${dos_platform_sources}
+    ${CMAKE_SOURCE_DIR}/src/driver/console.cpp
+    ${CMAKE_SOURCE_DIR}/src/driver/strings.cpp)
+
+function(dos_object out_var source)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+  string(REPLACE "/" "_" flat ${rel})
+  set(obj ${CMAKE_BINARY_DIR}/dos_obj/${flat}.o)
+  add_custom_command(OUTPUT ${obj}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos_obj
+    COMMAND ${CMAKE_CXX_COMPILER} ${dos_cxx_flags} -c ${source} -o ${obj}
+    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/include/vxm.h
+            ${CMAKE_SOURCE_DIR}/include/platform.h ${CMAKE_SOURCE_DIR}/include/streams.h
+            ${CMAKE_SOURCE_DIR}/include/config.h ${CMAKE_SOURCE_DIR}/include/run.h
+            ${CMAKE_SOURCE_DIR}/include/driver.h ${CMAKE_SOURCE_DIR}/include/texts.h
+    VERBATIM)
+  set(${out_var} ${obj} PARENT_SCOPE)
+endfunction()
+
+function(dos_program name)
+  set(objs)
+  foreach(src ${ARGN})
+    dos_object(obj ${src})
+    list(APPEND objs ${obj})
+  endforeach()
+  list(REMOVE_DUPLICATES objs)
+  set(com ${CMAKE_BINARY_DIR}/${name}.COM)
+  add_custom_command(OUTPUT ${com}
+    COMMAND ld -m elf_i386 -T ${dos_link_script} --gc-sections
+            -Map ${CMAKE_BINARY_DIR}/${name}.map -o ${com} ${objs}
+    DEPENDS ${objs} ${dos_link_script}
+    VERBATIM)
+  add_custom_target(dos_${name} ALL DEPENDS ${com})
+endfunction()
+
+dos_program(VXM ${core_sources} ${dos_runtime_sources})
+
+# Test helpers: one .COM for each tests/dos_helpers/*.cpp, on the same
+# runtime (without the launcher's own code).
+file(GLOB dos_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_helpers/*.cpp)
+foreach(helper ${dos_helper_sources})
+  get_filename_component(helper_name ${helper} NAME_WE)
+  string(TOUPPER ${helper_name} helper_upper)
+  dos_program(${helper_upper} ${helper} ${dos_runtime_sources})
+endforeach()

@@ -1,0 +1,39 @@
+# Native build: the portable code with the stand-in platform, unit tests
+# in GoogleTest, end-to-end tests in DOSBox.
+option(VXM_SANITIZE "Build the native code with ASan and UBSan" OFF)
+
+set(native_warnings -Wall -Wextra -Werror)
+
+add_library(vxm_native STATIC ${core_sources} ${dos_portable_sources}
+            ${CMAKE_SOURCE_DIR}/src/native/fake_platform.cpp)
+target_include_directories(vxm_native PUBLIC ${CMAKE_SOURCE_DIR}/include
+                           ${CMAKE_SOURCE_DIR}/src/native ${CMAKE_SOURCE_DIR}/src/dos)
+target_compile_options(vxm_native PRIVATE ${native_warnings})
+# The driver's entry is main on DOS; natively the tests call it by name.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/driver/main.cpp
+                            PROPERTIES COMPILE_DEFINITIONS main=vxm_main)
+if(VXM_SANITIZE)
+  target_compile_options(vxm_native PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(vxm_native PUBLIC -fsanitize=address,undefined)
+endif()
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(unit_tests ${unit_sources})
+target_link_libraries(unit_tests vxm_native GTest::gtest GTest::gtest_main)
+target_compile_options(unit_tests PRIVATE -Wall -Wextra)
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
+
+# End-to-end suites: each tests/e2e/*.cases file is one DOSBox start.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cases)
+foreach(suite ${e2e_suites})
+  get_filename_component(suite_name ${suite} NAME_WE)
+  add_test(NAME e2e_${suite_name}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
+                   --build ${CMAKE_BINARY_DIR} --suite ${suite})
+  set_tests_properties(e2e_${suite_name} PROPERTIES TIMEOUT 300)
+endforeach()

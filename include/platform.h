@@ -1,0 +1,68 @@
+// The services the portable code takes from its platform. The DOS target
+// implements them with int 21h (src/dos); the native build with an
+// in-memory stand-in that tests control (src/native).
+#ifndef VXM_PLATFORM_H
+#define VXM_PLATFORM_H
+
+#include "vxm.h"
+
+enum { handle_stdin = 0, handle_stdout = 1, handle_stderr = 2 };
+
+// Writes count bytes to a handle; the count written, or -1.
+i16 sys_write(i16 handle, const void *data, u16 count);
+
+// Non-zero when the handle is a character device (console, NUL, ...).
+i16 sys_is_device(i16 handle);
+
+// Opens a file for reading in binary; a handle, or -1.
+i16 sys_open_read(const char *path);
+
+// Reads up to count bytes; the count read, 0 at the end, -1 on error.
+i16 sys_read(i16 handle, void *buffer, u16 count);
+
+// Current directory of a drive (0 the current one, 1 A:, ...), written as
+// upper-case drive letter, colon, backslash and directory: "C:\" at the
+// root, "C:\WORK\PIC" below it. At most size - 1 bytes; 0 on failure.
+i16 sys_current_dir(u8 drive, char *buffer, u16 size);
+
+// The value of an environment variable, matched by exact name, referring
+// into the environment itself; null when it is not set.
+const char *sys_getenv(const char *name);
+
+// Bytes the environment takes: its strings and the closing empty string.
+u16 sys_environment_size();
+
+// Non-zero when path names an existing file (not a directory or label).
+i16 sys_file_exists(const char *path);
+
+// Starts the program at the absolute path full_path with the command tail
+// tail (count byte, text, carriage return). Child: waits, returns the
+// completion status. Overlay: returns only when the start fails. Failure
+// gives -1 with start_error set.
+i16 sys_exec(u8 mode, const char *full_path, const u8 *tail);
+
+// Non-zero when a key is waiting; does not wait.
+i16 key_available();
+// Reads one key without echo; waits for it.
+i16 read_key();
+
+// Error codes of a failed start, by their standard names.
+#ifndef ENOENT
+#define ENOENT 2
+#endif
+#ifndef E2BIG
+#define E2BIG 7
+#endif
+#ifndef ENOEXEC
+#define ENOEXEC 8
+#endif
+#ifndef ENOMEM
+#define ENOMEM 12
+#endif
+#ifndef EINVAL
+#define EINVAL 22
+#endif
+enum { error_other = 1000 };
+extern i16 start_error;
+
+#endif

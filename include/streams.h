@@ -1,0 +1,39 @@
+// Console output streams and the text-mode configuration stream, built on
+// the platform's handle services.
+#ifndef VXM_STREAMS_H
+#define VXM_STREAMS_H
+
+#include "vxm.h"
+
+// Standard error is unbuffered; standard output is unbuffered on a
+// character device and otherwise buffered in blocks of 512 bytes. Both
+// write a line feed as CR LF.
+void out_write(i16 handle, const char *data, u16 count);
+void out_text(i16 handle, const char *text);
+void out_flush();
+// Forgets the buffered state (a new run in the native tests).
+void out_reset();
+
+enum { stream_end = -1, stream_block_size = 512 };
+
+// A file read in text mode: carriage returns removed, the first Ctrl-Z
+// ends the input, one byte of push-back, an end-of-file condition.
+struct text_stream {
+    i16 handle;
+    i16 pushed;          // pushed-back byte, or stream_end for none
+    u16 pos, len;        // unread bytes of block are block[pos..len)
+    u8 at_eof;           // the end-of-file condition
+    u8 finished;         // Ctrl-Z, end of file or a read error was met
+    u8 block[stream_block_size];
+};
+
+// Opens path; non-zero on success.
+i16 stream_open(text_stream *s, const char *path);
+// The next byte 0..255, or stream_end.
+i16 stream_get(text_stream *s);
+// Pushes back one byte (not necessarily the one last read); stream_end has
+// no effect.
+void stream_unget(text_stream *s, i16 c);
+i16 stream_eof(const text_stream *s);
+
+#endif

@@ -1,0 +1,124 @@
+// Drive, directory, name and extension of DOS path names in Shift-JIS.
+
+#include "config.h"
+
+enum { split_text_max = 80, drive_max = 2, dir_max = 65, name_max = 8, ext_max = 4 };
+
+static void take(char *field, const char *from, u16 count, u16 max)
+{
+    if (count > max)
+        count = max;
+    for (u16 i = 0; i < count; ++i)
+        field[i] = from[i];
+    field[count] = 0;
+}
+
+// For each byte of t: does it stand alone (not part of a double-byte pair)?
+static void mark_single_bytes(const char *t, u16 n, u8 *single)
+{
+    bool opened = false;
+    for (u16 k = 0; k < n; ++k) {
+        bool opens = !opened && is_lead_byte((u8)t[k]);
+        single[k] = !opens && !opened;
+        opened = opens;
+    }
+}
+
+static bool ends_dot_component(const char *t, i16 k)
+{
+    i16 before = (i16)(k - 1);
+    if (before >= 0 && t[before] == '.')
+        --before;
+    if (before < 0)
+        return true;
+    char c = t[before];
+    return c == '/' || c == '\\' || (c == ':' && before == 1);
+}
+
+void split_file_name(const char *path, file_name_parts *parts)
+{
+    parts->drive[0] = parts->dir[0] = parts->name[0] = parts->ext[0] = 0;
+    while (*path == ' ')
+        ++path;
+    u16 n = 0;
+    while (n < split_text_max && path[n] != 0)
+        ++n;
+    const char *t = path;
+    u8 single[split_text_max];
+    mark_single_bytes(t, n, single);
+
+    u16 end = n;
+    bool name_found = false, ext_taken = false;
+    for (i16 k = (i16)(n - 1); k >= 0; --k) {
+        char b = t[k];
+        if (name_found) {
+            if (b == ':' && k == 1) {
+                take(parts->dir, t + 2, (u16)(end - 2), dir_max);
+                take(parts->drive, t, 2, drive_max);
+                return;
+            }
+            continue;
+        }
+        if (b == '.') {
+            if (k == end - 1 && ends_dot_component(t, k)) {
+                name_found = true;
+            } else if (!ext_taken) {
+                take(parts->ext, t + k, (u16)(end - k), ext_max);
+                end = (u16)k;
+                ext_taken = true;
+            }
+        } else if (((b == '\\' || b == '/') && single[k]) || (b == ':' && k == 1 && single[k])) {
+            take(parts->name, t + k + 1, (u16)(end - k - 1), name_max);
+            end = (u16)(k + 1);
+            name_found = true;
+            if (b == ':') {
+                take(parts->drive, t, 2, drive_max);
+                return;
+            }
+        }
+    }
+    if (!name_found)
+        take(parts->name, t, end, name_max);
+    else
+        take(parts->dir, t, end, dir_max);
+}
+
+// Does s end in a separator that stands alone (not a pair's second byte)?
+static bool ends_in_separator(const char *s, u16 n)
+{
+    bool opened = false, last_single = false;
+    for (u16 k = 0; k < n; ++k) {
+        bool opens = !opened && is_lead_byte((u8)s[k]);
+        last_single = !opens && !opened;
+        opened = opens;
+    }
+    char c = s[n - 1];
+    return c == '/' || (c == '\\' && last_single);
+}
+
+void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
+                     const char *name, const char *ext)
+{
+    u16 o = 0;
+    u16 max = (u16)(size - 1);
+    auto put = [&](char c) {
+        if (o < max)
+            out[o++] = c;
+    };
+    if (drive[0] != 0) {
+        put(drive[0]);
+        put(':');
+    }
+    u16 dir_len = str_len(dir);
+    if (dir_len != 0) {
+        for (u16 i = 0; i < dir_len; ++i)
+            put(dir[i]);
+        if (!ends_in_separator(dir, dir_len))
+            put('\\');
+    }
+    for (; *name != 0; ++name)
+        put(*name);
+    for (; *ext != 0; ++ext)
+        put(*ext);
+    out[o] = 0;
+}

@@ -1,0 +1,42 @@
+// Calls into DOS (int 21h) and the program's own memory layout.
+#ifndef VXM_DOS_H
+#define VXM_DOS_H
+
+#include "vxm.h"
+
+// The PSP is at offset 0 of the program's segment.
+extern u8 psp[256];
+extern u8 __bss_end[];
+
+struct dos_regs {
+    u16 ax, bx, cx, dx, si, di;
+};
+
+// int 21h with the registers given; non-zero when carry came back clear.
+inline i16 dos_call(dos_regs &r)
+{
+    bool carry;
+    asm volatile("int $0x21"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
+                   "+D"(r.di), "=@ccc"(carry)
+                 :
+                 : "memory", "cc");
+    return carry ? 0 : 1;
+}
+
+inline u16 our_segment()
+{
+    u16 seg;
+    asm volatile("movw %%cs, %0" : "=r"(seg));
+    return seg;
+}
+
+inline u16 dos_ah(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
+
+[[noreturn]] void dos_exit(u8 status);
+
+// The environment, copied into the program's own memory at start-up.
+extern const char *dos_environment;
+extern u16 dos_environment_bytes;   // strings and the closing empty string
+
+#endif

@@ -1,0 +1,206 @@
+// The native stand-in platform used by the unit tests.
+
+#include "fake_platform.h"
+
+#include <cstring>
+
+#include "platform.h"
+#include "streams.h"
+
+int vxm_main(int argc, char **argv);
+
+i16 start_error;
+
+namespace {
+
+fake_state state;
+
+struct open_file {
+    bool used = false;
+    std::string data;
+    size_t pos = 0;
+};
+open_file handles[16];
+
+std::string upper(const std::string &s)
+{
+    std::string r = s;
+    for (auto &c : r)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 32);
+    return r;
+}
+
+const std::string *find_file(const char *path)
+{
+    for (auto &f : state.files)
+        if (upper(f.first) == upper(path))
+            return &f.second;
+    return nullptr;
+}
+
+}  // namespace
+
+fake_state &fake() { return state; }
+
+void fake_reset()
+{
+    state = fake_state();
+    for (auto &h : handles)
+        h = open_file();
+    out_reset();
+    start_error = 0;
+}
+
+void fake_add_file(const std::string &path, const std::string &bytes)
+{
+    state.files.push_back({path, bytes});
+}
+
+int fake_run(const std::vector<std::string> &args)
+{
+    std::vector<std::vector<char>> store;
+    for (auto &a : args)
+        store.emplace_back(a.begin(), a.end()), store.back().push_back(0);
+    std::vector<char *> argv;
+    for (auto &s : store)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int status;
+    try {
+        status = vxm_main((int)args.size(), argv.data());
+    } catch (const fake_overlay_exit &e) {
+        return e.status;
+    }
+    out_flush();
+    return status;
+}
+
+i16 sys_write(i16 handle, const void *data, u16 count)
+{
+    const char *p = (const char *)data;
+    if (handle == 1)
+        state.out.append(p, count);
+    else if (handle == 2)
+        state.err.append(p, count);
+    else
+        return -1;
+    state.events.push_back(handle == 1 ? "out" : "err");
+    return (i16)count;
+}
+
+i16 sys_is_device(i16 handle)
+{
+    return handle == 1 ? state.out_is_device : 1;
+}
+
+i16 sys_open_read(const char *path)
+{
+    const std::string *f = find_file(path);
+    if (!f)
+        return -1;
+    for (int i = 5; i < 16; ++i)
+        if (!handles[i].used) {
+            handles[i].used = true;
+            handles[i].data = *f;
+            handles[i].pos = 0;
+            return (i16)i;
+        }
+    return -1;
+}
+
+i16 sys_read(i16 handle, void *buffer, u16 count)
+{
+    if (handle < 0 || handle >= 16 || !handles[handle].used)
+        return -1;
+    open_file &h = handles[handle];
+    if (state.read_error_after >= 0 && h.pos >= (size_t)state.read_error_after)
+        return -1;
+    size_t n = h.data.size() - h.pos;
+    if (n > count)
+        n = count;
+    if (n > (size_t)state.read_chunk)
+        n = (size_t)state.read_chunk;
+    if (state.read_error_after >= 0 && h.pos + n > (size_t)state.read_error_after)
+        n = (size_t)state.read_error_after - h.pos;
+    memcpy(buffer, h.data.data() + h.pos, n);
+    h.pos += n;
+    return (i16)n;
+}
+
+i16 sys_current_dir(u8 drive, char *buffer, u16 size)
+{
+    if (state.cwd_fails)
+        return 0;
+    int d = drive == 0 ? state.current_drive : drive;
+    if (d < 1 || d > 26)
+        return 0;
+    std::string r;
+    r += (char)('A' + d - 1);
+    r += ":\\";
+    const std::string &dir = state.cwd[d];
+    r += dir.size() && dir[0] == '\\' ? dir.substr(1) : dir;
+    if (r.size() + 1 > size)
+        return 0;
+    memcpy(buffer, r.c_str(), r.size() + 1);
+    return 1;
+}
+
+const char *sys_getenv(const char *name)
+{
+    size_t n = strlen(name);
+    for (auto &e : state.env)
+        if (e.compare(0, n, name) == 0 && e.size() > n && e[n] == '=')
+            return e.c_str() + n + 1;
+    return nullptr;
+}
+
+u16 sys_environment_size()
+{
+    size_t n = 1;
+    for (auto &e : state.env)
+        n += e.size() + 1;
+    return n > 0xFFFF ? 0xFFFF : (u16)n;
+}
+
+i16 sys_file_exists(const char *path)
+{
+    return find_file(path) != nullptr;
+}
+
+i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+{
+    state.events.push_back("exec");
+    fake_start s;
+    s.mode = mode;
+    s.path = full_path;
+    s.tail.assign((const char *)tail, (size_t)tail[0] + 2);
+    state.starts.push_back(s);
+    size_t i = state.starts.size() - 1;
+    int result = i < state.start_results.size() ? state.start_results[i] : 0;
+    if (result == -1) {
+        start_error = (i16)(i < state.start_errors.size() ? state.start_errors[i] : ENOENT);
+        return -1;
+    }
+    if (mode == 1) {
+        out_flush();
+        throw fake_overlay_exit{state.overlay_status};
+    }
+    return (i16)result;
+}
+
+i16 key_available()
+{
+    ++state.polls;
+    if (state.polls <= state.polls_before_keys)
+        return 0;
+    return state.keys_read < (int)state.keys.size();
+}
+
+i16 read_key()
+{
+    state.events.push_back("key");
+    if (state.keys_read < (int)state.keys.size())
+        return (i16)state.keys[state.keys_read++];
+    return 0;
+}

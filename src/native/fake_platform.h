@@ -1,0 +1,55 @@
+// Control of the native stand-in platform: in-memory files, captured
+// output, environment, directories, recorded program starts and keys.
+#ifndef VXM_FAKE_PLATFORM_H
+#define VXM_FAKE_PLATFORM_H
+
+#include <string>
+#include <vector>
+
+struct fake_start {
+    int mode;
+    std::string path;
+    std::string tail;   // count byte, text, carriage return
+};
+
+// A successful overlay start leaves the program: the stand-in throws this.
+struct fake_overlay_exit {
+    int status;
+};
+
+struct fake_state {
+    std::string out, err;            // bytes written to handles 1 and 2
+    bool out_is_device = false;
+    std::vector<std::pair<std::string, std::string>> files;  // path, bytes
+    std::vector<std::string> dirs;   // existing directories (for the search)
+    std::vector<std::string> env;    // "NAME=value"
+    std::string cwd[27];             // per drive, index 1 = A:; "\\WORK"
+    int current_drive = 3;           // C:
+    bool cwd_fails = false;
+    int read_error_after = -1;       // read fails once this many bytes went
+    int read_chunk = 4096;           // most bytes one read returns
+    // Program starts: each returns the next scripted status (default 0);
+    // a status of -1 fails with the matching error code.
+    std::vector<fake_start> starts;
+    std::vector<int> start_results;
+    std::vector<int> start_errors;
+    int overlay_status = 0;
+    // Keys: polls that report nothing before the first key shows up, and
+    // the keys themselves.
+    int polls_before_keys = 0;
+    std::vector<int> keys;
+    int polls = 0;
+    int keys_read = 0;
+    std::vector<std::string> events;  // "out", "exec", "key" order of effects
+};
+
+fake_state &fake();
+// Clears the platform and the program's own buffered state.
+void fake_reset();
+void fake_add_file(const std::string &path, const std::string &bytes);
+
+// Runs the driver as a DOS program would be started: argv[0] and the rest.
+// Returns the exit status (an overlay's when it took the program's place).
+int fake_run(const std::vector<std::string> &args);
+
+#endif

@@ -1,0 +1,212 @@
+// Finding the program file, building its command tail and starting it.
+
+#include "config.h"
+#include "platform.h"
+#include "run.h"
+#include "streams.h"
+
+enum { environment_max = 8192 };
+
+static bool has_wildcard(const char *s)
+{
+    for (; *s != 0; ++s)
+        if (*s == '*' || *s == '?')
+            return true;
+    return false;
+}
+
+// The command tail: a blank and the text of each entry from entry 1 on,
+// up to the first null or empty entry or the entry that would pass 126
+// bytes; then a carriage return. tail holds tail_size bytes.
+static void build_tail(u8 *tail, const char *const *args)
+{
+    u16 n = 0;
+    for (const char *const *a = args + 1; *a != 0 && (*a)[0] != 0; ++a) {
+        u16 len = str_len(*a);
+        if (n + 1 + len > tail_text_max)
+            break;
+        tail[1 + n++] = ' ';
+        for (u16 i = 0; i < len; ++i)
+            tail[1 + n++] = (u8)(*a)[i];
+    }
+    tail[0] = (u8)n;
+    tail[1 + n] = '\r';
+}
+
+// A path under construction, never longer than path_buffer_size - 1.
+struct path_builder {
+    char text[path_buffer_size];
+    u16 len;
+    bool overflow;
+
+    void add(char c)
+    {
+        if (len + 1 < path_buffer_size)
+            text[len++] = c;
+        else
+            overflow = true;
+        text[len] = 0;
+    }
+    void add(const char *s)
+    {
+        for (; *s != 0; ++s)
+            add(*s);
+    }
+};
+
+static bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Appends one directory component, resolving "." and "..".
+static void add_component(path_builder &p, const char *c, u16 n)
+{
+    if (n == 1 && c[0] == '.')
+        return;
+    if (n == 2 && c[0] == '.' && c[1] == '.') {
+        while (p.len > 3 && p.text[p.len - 1] != '\\')
+            --p.len;
+        if (p.len > 3)
+            --p.len;
+        p.text[p.len] = 0;
+        return;
+    }
+    if (p.len > 3)
+        p.add('\\');
+    for (u16 i = 0; i < n; ++i)
+        p.add(c[i]);
+}
+
+// Appends the components of dir (separators '\' and '/'; the second byte
+// of a double-byte character is no separator).
+static void add_components(path_builder &p, const char *dir, u16 n)
+{
+    u16 start = 0, k = 0;
+    while (k < n) {
+        if (is_lead_byte((u8)dir[k]) && k + 1 < n) {
+            k += 2;
+            continue;
+        }
+        if (is_separator(dir[k])) {
+            add_component(p, dir + start, (u16)(k - start));
+            start = (u16)(k + 1);
+        }
+        ++k;
+    }
+    add_component(p, dir + start, (u16)(n - start));
+}
+
+// The absolute directory "D:\..." for a drive letter (0 for the current
+// drive) and a directory that may be relative to that drive's current one.
+static bool absolute_dir(path_builder &p, char drive, const char *dir, u16 n)
+{
+    char cwd[path_buffer_size];
+    u8 number = drive == 0 ? 0 : (u8)(upper_ascii((u8)drive) - 'A' + 1);
+    if (!sys_current_dir(number, cwd, sizeof cwd))
+        return false;
+    p.len = 0;
+    p.overflow = false;
+    p.add(cwd[0]);
+    p.add(":\\");
+    if (n == 0 || !is_separator(dir[0]))
+        add_components(p, cwd + 3, str_len(cwd + 3));
+    add_components(p, dir, n);
+    return !p.overflow;
+}
+
+static void upper_single_bytes(char *s)
+{
+    for (; *s != 0; ++s) {
+        if (is_lead_byte((u8)*s) && s[1] != 0) {
+            ++s;
+            continue;
+        }
+        *s = (char)upper_ascii((u8)*s);
+    }
+}
+
+// Tries name (and, without an extension, name.COM and name.EXE) in the
+// absolute directory dir; fills found with the first existing file.
+static bool try_directory(char *found, const path_builder &dir, const file_name_parts &parts)
+{
+    static const char *const extensions[3] = {"", ".COM", ".EXE"};
+    int tries = parts.ext[0] == 0 ? 3 : 1;
+    for (int i = 0; i < tries; ++i) {
+        path_builder p = dir;
+        if (p.len > 3)
+            p.add('\\');
+        p.add(parts.name);
+        p.add(i == 0 ? parts.ext : extensions[i]);
+        if (p.overflow)
+            continue;
+        upper_single_bytes(p.text);
+        if (sys_file_exists(p.text)) {
+            str_copy_max(found, p.text, path_buffer_size - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The directories of PATH in turn; an element without a directory is the
+// root of its drive.
+static bool search_path(char *found, const file_name_parts &parts)
+{
+    const char *list = sys_getenv("PATH");
+    if (list == 0)
+        return false;
+    for (;;) {
+        const char *end = list;
+        while (*end != 0 && *end != ';')
+            ++end;
+        u16 n = (u16)(end - list);
+        char drive = 0;
+        const char *dir = list;
+        if (n >= 2 && list[1] == ':') {
+            drive = list[0];
+            dir += 2;
+            n = (u16)(n - 2);
+        }
+        path_builder p;
+        if (absolute_dir(p, drive, n == 0 ? "\\" : dir, n == 0 ? 1 : n) &&
+            try_directory(found, p, parts))
+            return true;
+        if (*end == 0)
+            return false;
+        list = end + 1;
+    }
+}
+
+// The program file for name: its own directory (or the current directory
+// of its drive), then PATH for a name without a directory.
+static bool find_program(char *found, const char *name)
+{
+    file_name_parts parts;
+    split_file_name(name, &parts);
+    if (parts.name[0] == 0 || has_wildcard(parts.name) || has_wildcard(parts.ext))
+        return false;
+    path_builder p;
+    u16 dir_len = str_len(parts.dir);
+    if (absolute_dir(p, parts.drive[0], parts.dir, dir_len) && try_directory(found, p, parts))
+        return true;
+    return dir_len == 0 && search_path(found, parts);
+}
+
+i16 start_program(u8 mode, const char *program, const char *const *args)
+{
+    if (mode != mode_child && mode != mode_overlay) {
+        start_error = EINVAL;
+        return -1;
+    }
+    char full_path[path_buffer_size];
+    if (!find_program(full_path, program)) {
+        start_error = ENOENT;
+        return -1;
+    }
+    if (sys_environment_size() >= environment_max) {
+        start_error = ENOMEM;
+        return -1;
+    }
+    u8 tail[tail_size];
+    build_tail(tail, args);
+    out_flush();
+    return sys_exec(mode, full_path, tail);
+}
