@@ -27,11 +27,12 @@ target_link_libraries(unit_tests vxm_native GTest::gtest GTest::gtest_main)
 target_compile_options(unit_tests PRIVATE -Wall -Wextra)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
 
-# End-to-end suites: each tests/e2e/*.cases file is one DOSBox start.
+# End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cases)
+file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/suite_*.py)
 foreach(suite ${e2e_suites})
   get_filename_component(suite_name ${suite} NAME_WE)
+  string(REPLACE "suite_" "" suite_name ${suite_name})
   add_test(NAME e2e_${suite_name}
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
                    --build ${CMAKE_BINARY_DIR} --suite ${suite})

@@ -6,8 +6,9 @@
 typedef signed short i16;
 typedef unsigned short u16;
 typedef unsigned char u8;
+typedef unsigned int u32;
 
-static_assert(sizeof(i16) == 2 && sizeof(u16) == 2 && sizeof(u8) == 1,
+static_assert(sizeof(i16) == 2 && sizeof(u16) == 2 && sizeof(u8) == 1 && sizeof(u32) == 4,
               "the launcher's counts are 16-bit and its bytes 8-bit");
 
 // Program-wide settings; static storage, so all zero at start.

@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(examples, split_table, ::testing::ValuesIn(split_cases)
 
 TEST(split, clips_the_text_to_80_bytes)
 {
-    // 76 bytes of directory, then "AB.TXT": the text ends inside the name.
+    // 76 bytes of directory, then "AB.TXT": the text ends after "AB.T".
     std::string dir = "\\" + std::string(74, 'D') + "\\";
     std::string text = dir + "AB.TXT";
     file_name_parts parts;
     split_file_name(text.c_str(), &parts);
     EXPECT_EQ(std::string(parts.dir), dir.substr(0, 65));
-    EXPECT_STREQ(parts.name, "AB.T");
-    EXPECT_STREQ(parts.ext, "");
+    EXPECT_STREQ(parts.name, "AB");
+    EXPECT_STREQ(parts.ext, ".T");
 }
 
 TEST(split, cuts_parts_within_their_fields)
@@ -114,7 +114,7 @@ TEST(merge, never_writes_past_its_buffer)
     char out[12];
     memset(out, 0x55, sizeof out);
     merge_file_name(out, 10, "C:", "\\LONGDIR\\", "NAME", ".EXT");
-    EXPECT_STREQ(out, "C:\\LONGDIR");
+    EXPECT_STREQ(out, "C:\\LONGDI");
     EXPECT_EQ(out[10], 0x55);
 }
 

@@ -1,0 +1,57 @@
+// Load and execute. DOS may destroy every register but CS:IP (2.x loses
+// SS:SP as well), so SS:ESP are kept where CS reaches them.
+
+#include "exec_call.h"
+#include "dos.h"
+
+extern "C" {
+u16 exec_saved_ss;
+u32 exec_saved_esp;
+}
+
+static exec_params params;
+
+i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
+{
+    u16 seg = our_segment();
+    params.environment = 0;
+    params.tail_offset = (u16)(unsigned long)tail;
+    params.tail_segment = seg;
+    params.fcb1_offset = 0x5C;
+    params.fcb1_segment = seg;
+    params.fcb2_offset = 0x6C;
+    params.fcb2_segment = seg;
+
+    u16 ax = 0x4B00;
+    u16 bx = (u16)(unsigned long)&params;
+    u16 dx = (u16)(unsigned long)path;
+    bool carry;
+    asm volatile("pushl %%ebp\n\t"
+                 "pushw %%ds\n\t"
+                 "pushw %%es\n\t"
+                 "movw %%ss, %%cs:exec_saved_ss\n\t"
+                 "movl %%esp, %%cs:exec_saved_esp\n\t"
+                 "int $0x21\n\t"
+                 "cli\n\t"
+                 "movw %%cs:exec_saved_ss, %%ss\n\t"
+                 "movl %%cs:exec_saved_esp, %%esp\n\t"
+                 "sti\n\t"
+                 "popw %%es\n\t"
+                 "popw %%ds\n\t"
+                 "popl %%ebp"
+                 : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(carry)
+                 :
+                 : "ecx", "esi", "edi", "memory", "cc");
+    if (carry) {
+        *error = ax;
+        return 0;
+    }
+    return 1;
+}
+
+u16 dos_child_status()
+{
+    dos_regs r = {0x4D00, 0, 0, 0, 0, 0};
+    dos_call(r);
+    return r.ax;
+}

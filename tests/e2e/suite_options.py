@@ -1,0 +1,35 @@
+"""The command line: usage, help texts, option errors, the program's name."""
+
+from e2e_case import Case
+
+BANNER = "\x1b[36;mVexomat Ver 1.20\x1b[37;m  file launcher for DOS\r\n"
+USAGE = "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"
+HELP = ("\r\n『オプション』\r\n\t-t\t\tテストモード\r\n\t-h\t\tヘルプ表示\r\n"
+        "\t-f<fname>\tコンフィグファイルの指定")
+NO_CONFIG = "ｺﾝﾌｨｸﾞﾌｧｲﾙが指定されていません\r\n"
+NO_FILE = "ﾌｧｲﾙ名が指定されていません\r\n"
+
+CASES = [
+    Case("no arguments: banner and usage", tail="",
+         stdout=USAGE, stderr=BANNER, status=0),
+    Case("blanks only count as no arguments", tail="   \t ",
+         stdout=USAGE, stderr=BANNER, status=0),
+    Case("-h alone: the no-file message, then the help texts", tail=" -h",
+         stdout=USAGE + HELP, stderr=NO_FILE + BANNER, status=0),
+    Case("/? alone: the no-file message, then the help texts", tail=" /?",
+         stdout=USAGE + HELP, stderr=NO_FILE + BANNER, status=0),
+    Case("-help with a file name: help, nothing opened", tail=" -help PIC.MAG",
+         stdout=USAGE + HELP, stderr=BANNER, status=0),
+    Case("-h -f: the parser's message first, then help", tail=" -h -f",
+         stdout=USAGE + HELP, stderr=NO_CONFIG + BANNER, status=0),
+    Case("/H with options after it", tail=" /H -x /f A.CFG",
+         stdout=USAGE + HELP, stderr=NO_FILE + BANNER, status=0),
+    Case("-t alone: no file name", tail=" -t",
+         stdout=b"", stderr=NO_FILE, status=1),
+    Case("-f last: no configuration name", tail=" -t -f",
+         stdout=b"", stderr=NO_CONFIG, status=1),
+    Case("usage names the program from its path",
+         run="C:\\BIN\\OPEN.COM", programs={"\\BIN\\OPEN.COM": "VXM"}, tail="",
+         stdout="Usage : OPEN [-t|-h|-f<config file>] <file name>\r\n",
+         stderr=BANNER, status=0),
+]
