@@ -19,9 +19,10 @@ i16 read_command_line(const char **list, char *area, text_stream *s)
         return 0;
     }
     for (;;) {
-        // A token whose expansion does not fit is left out, and the list
-        // is closed behind the tokens before it.
+        // A token whose expansion does not fit is left out with the rest
+        // of its line, and the list is closed behind the tokens before it.
         if (!expand_token(place, room)) {
+            skip_line(s);
             list[entries] = 0;
             return 0;
         }
