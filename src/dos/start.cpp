@@ -137,7 +137,7 @@ static char tail_text[command_tail_max + 2];
 static char *arg_vector[command_args_max + 2];
 static char empty_path[1];
 
-extern "C" [[noreturn]] void dos_start()
+extern "C" [[noreturn]] __attribute__((used)) void dos_start()
 {
     u16 path_offset;
     u16 paragraphs = take_environment(&path_offset);

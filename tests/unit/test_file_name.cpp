@@ -45,6 +45,8 @@ const split_case split_cases[] = {
     {"\x81:\\AB", "\x81:", "\\", "AB", ""},
 };
 
+void PrintTo(const split_case &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
 class split_table : public ::testing::TestWithParam<split_case> {};
 
 TEST_P(split_table, gives_the_parts)
@@ -96,6 +98,8 @@ const merge_case merge_cases[] = {
     {"", "", "VXM", ".cfg", "VXM.cfg"},
     {"C:", "", "VXM", "CFG", "C:VXMCFG"},
 };
+
+void PrintTo(const merge_case &c, std::ostream *os) { *os << '"' << c.result << '"'; }
 
 class merge_table : public ::testing::TestWithParam<merge_case> {};
 
