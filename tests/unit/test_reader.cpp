@@ -1,0 +1,305 @@
+// The reader primitives and the text-mode stream under them.
+
+#include "fixture.h"
+
+namespace {
+
+// Reads the whole stream as the callers do and writes down what it met:
+// "bN" for N blanks skipped, "[token]", "/" for a line feed, "$" for the
+// end of the input.
+std::string lex(text_stream *s)
+{
+    std::string r;
+    char token[256];
+    for (int guard = 0; guard < 1000; ++guard) {
+        i16 n = skip_blanks(s);
+        if (n != 0)
+            r += "b" + std::to_string(n) + " ";
+        memset(token, poison, sizeof token);
+        char *end = read_token(token, 255, s);
+        if (end == nullptr)
+            return r + "$";
+        r += "[" + shown(std::string(token, end)) + "] ";
+        i16 c = stream_get(s);
+        if (c == '\n')
+            r += "/ ";
+        else
+            stream_unget(s, c);
+    }
+    return r + "looping";
+}
+
+struct lex_case {
+    std::string text, seen;
+};
+
+const lex_case lex_cases[] = {
+    {"AB CD\nEF", "[AB] b1 [CD] / [EF] $"},
+    {"AB CD\r\nEF\r\n", "[AB] b1 [CD] / [EF] / $"},
+    {"A\rB C\r", "[AB] b1 [C] $"},
+    {"\r\r\n\r", "[] / $"},
+    {"AB\x1a" "CD\nEF", "[AB] $"},
+    {"\x1a" "AB", "$"},
+    {"AB\n\x1a", "[AB] / $"},
+    {"\tX\x0b\x0cY \n", "b1 [X] b2 [Y] b1 [] / $"},
+    {"\n\n", "[] / [] / $"},
+    // The full-width space ends a token and leaves one plain blank.
+    {"AB\x81\x40" "CD", "[AB] b1 [CD] $"},
+    {"AB\x81\x40\x81\x40" "CD", "[AB] b1 [] b1 [CD] $"},
+    // The second byte of a pair is never a blank, a line feed or an end.
+    {"\x82\n" "X Y", "[\\x82\\x0aX] b1 [Y] $"},
+    {"\x82 X Y", "[\\x82 X] b1 [Y] $"},
+    {"\x95\\ \x95\\", "[\\x95\\] b1 [\\x95\\] $"},
+    {"A\x81\x41" "B", "[A\\x81AB] $"},
+    // A carriage return between a lead byte and its partner is removed.
+    {"\x82\r\xa0Z", "[\\x82\\xa0Z] $"},
+};
+
+class lex_table : public platform_table<lex_case> {};
+
+TEST_P(lex_table, reads_tokens_blanks_and_lines)
+{
+    text_stream *s = open_text(GetParam().text);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(lex(s), GetParam().seen) << shown(GetParam().text);
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(fake().err, "");
+}
+
+TEST_P(lex_table, reads_the_same_one_byte_at_a_time)
+{
+    fake().read_chunk = 1;
+    text_stream *s = open_text(GetParam().text);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(lex(s), GetParam().seen) << shown(GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, lex_table, ::testing::ValuesIn(lex_cases));
+
+TEST_F(platform_test, crlf_and_lf_files_read_alike_across_block_edges)
+{
+    // Line ends that straddle the 512-byte blocks of the stream.
+    std::string lf, crlf;
+    for (int i = 0; i < 200; ++i) {
+        std::string line = "T" + std::to_string(i) + " x";
+        lf += line + "\n";
+        crlf += line + "\r\n";
+    }
+    std::string a = lex(open_text(lf));
+    std::string b = lex(open_text(crlf));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.substr(0, 20), "[T0] b1 [x] / [T1] b");
+}
+
+// One read_token call on a poisoned buffer: where the terminator went (or
+// -1 for a null result) and what the stream delivers next.
+struct token_case {
+    std::string text;
+    i16 limit;
+    int end;          // offset of the terminator, -1 for failure
+    std::string next; // what the stream still holds
+};
+
+const token_case token_cases[] = {
+    {"ABCD ", 4, 4, " "},
+    {"ABCD\nX", 4, 4, "\nX"},
+    {"ABCD", 4, 4, ""},
+    {"ABCD\x81\x40X", 4, 4, " X"},
+    {"ABCDE", 4, -1, ""},
+    {"ABCDEF G", 4, -1, "F G"},
+    {"ABC\x82\xa0Z", 4, -1, "Z"},
+    {"AB\x82\xa0 ", 4, 4, " "},
+    {"\x82\xa0\x82\xa0\x82\xa0", 4, -1, ""},
+    {"\x82\xa0\x82\xa0\x82\xa0X", 4, -1, "X"},
+    // The end of a token is seen before the limit is.
+    {"ABC\x81\x40", 3, 3, " "},
+    {"", 4, -1, ""},
+    {" X", 4, 0, " X"},
+    {"\nX", 4, 0, "\nX"},
+    {"\x81\x40X", 4, 0, " X"},
+    {"\x81\x40X", 0, 0, " X"},
+    {" ", 0, 0, " "},
+    {"\n", 0, 0, "\n"},
+    {"A", 0, -1, ""},
+    {"\x82\xa0", 0, -1, ""},
+    {"A ", 1, 1, " "},
+    {"\x82\xa0 ", 1, -1, " "},
+    {"\x82\xa0 ", 2, 2, " "},
+    {"AB", -1, -1, "B"},
+};
+
+class token_table : public platform_table<token_case> {};
+
+TEST_P(token_table, stores_at_most_the_limit)
+{
+    const token_case &c = GetParam();
+    text_stream *s = open_text(c.text);
+    char buffer[16];
+    memset(buffer, poison, sizeof buffer);
+    char *end = read_token(buffer, c.limit, s);
+    if (c.end < 0) {
+        EXPECT_EQ(end, nullptr) << shown(c.text);
+    } else {
+        ASSERT_EQ(end, buffer + c.end) << shown(c.text);
+        EXPECT_EQ(*end, 0);
+    }
+    // Nothing at or beyond the limit's terminator place, and no terminator
+    // at all after a failure.
+    int limit = c.limit < 0 ? 0 : c.limit;
+    for (int i = limit + 1; i < (int)sizeof buffer; ++i)
+        EXPECT_EQ((u8)buffer[i], poison) << shown(c.text) << " at " << i;
+    if (c.end < 0) {
+        for (int i = 0; i <= limit; ++i)
+            EXPECT_NE(buffer[i], 0) << shown(c.text) << " at " << i;
+    }
+    EXPECT_EQ(shown(rest_of(s)), shown(c.next)) << shown(c.text);
+    EXPECT_EQ(fake().err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(limits, token_table, ::testing::ValuesIn(token_cases));
+
+TEST_F(platform_test, read_token_at_the_end_leaves_the_buffer_alone)
+{
+    text_stream *s = open_text("");
+    char buffer[4];
+    memset(buffer, poison, sizeof buffer);
+    EXPECT_EQ(read_token(buffer, 3, s), nullptr);
+    for (char b : buffer)
+        EXPECT_EQ((u8)b, poison);
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(fake().err, "");
+}
+
+TEST_F(platform_test, lead_byte_as_the_last_byte_is_a_bad_character)
+{
+    text_stream *s = open_text("AB\x82");
+    char buffer[8];
+    memset(buffer, poison, sizeof buffer);
+    EXPECT_EQ(read_token(buffer, 7, s), nullptr);
+    EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
+    EXPECT_EQ(std::string(buffer, 2), "AB");
+    EXPECT_EQ((u8)buffer[2], poison);
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+}
+
+TEST_F(platform_test, lead_byte_before_ctrl_z_is_a_bad_character)
+{
+    text_stream *s = open_text("A\x82\x1a" "B");
+    char buffer[8];
+    EXPECT_EQ(read_token(buffer, 7, s), nullptr);
+    EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
+    EXPECT_EQ(rest_of(s), "");
+}
+
+struct blanks_case {
+    std::string text;
+    i16 count;
+    std::string next;
+    bool eof;
+};
+
+const blanks_case blanks_cases[] = {
+    {"\tX", 1, "X", false},
+    {"  \t \nX", 4, "\nX", false},
+    {"   ", 3, "", true},
+    {"\nX", 0, "\nX", false},
+    {"", 0, "", true},
+    {"X ", 0, "X ", false},
+    {"\x0b\x0c X", 3, "X", false},
+    {" \r \rX", 2, "X", false},
+    {"  \x82\xa0", 2, "\x82\xa0", false},
+    // A full-width space is not a blank here: it stays whole and unread.
+    {"\x81\x40X", 0, "\x81\x40X", false},
+    {" \x81\x40X", 1, "\x81\x40X", false},
+};
+
+class blanks_table : public platform_table<blanks_case> {};
+
+TEST_P(blanks_table, counts_blanks_and_stops_before_the_rest)
+{
+    const blanks_case &c = GetParam();
+    text_stream *s = open_text(c.text);
+    EXPECT_EQ(skip_blanks(s), c.count) << shown(c.text);
+    EXPECT_EQ(stream_eof(s) != 0, c.eof) << shown(c.text);
+    EXPECT_EQ(shown(rest_of(s)), shown(c.next)) << shown(c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, blanks_table, ::testing::ValuesIn(blanks_cases));
+
+struct line_case {
+    std::string text, next;
+    bool eof;
+};
+
+const line_case line_cases[] = {
+    {"abc\nX", "X", false},
+    {"abc", "", true},
+    {"", "", true},
+    {"\n\nX", "\nX", false},
+    {"a\x82\nX", "X", false},  // the line feed ends the line even after a lead byte
+    {"ab\r\ncd", "cd", false},
+    {"ab\x1a\ncd", "", true},
+};
+
+class line_table : public platform_table<line_case> {};
+
+TEST_P(line_table, passes_over_the_line)
+{
+    const line_case &c = GetParam();
+    text_stream *s = open_text(c.text);
+    skip_line(s);
+    EXPECT_EQ(stream_eof(s) != 0, c.eof) << shown(c.text);
+    EXPECT_EQ(shown(rest_of(s)), shown(c.next)) << shown(c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, line_table, ::testing::ValuesIn(line_cases));
+
+TEST_F(platform_test, push_back_is_read_next_and_clears_the_end)
+{
+    text_stream *s = open_text("A");
+    EXPECT_EQ(stream_get(s), 'A');
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+    stream_unget(s, stream_end);
+    EXPECT_TRUE(stream_eof(s));
+    stream_unget(s, ' ');
+    EXPECT_FALSE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), ' ');
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_EQ(stream_get(s), stream_end);
+}
+
+TEST_F(platform_test, a_read_error_is_the_end_of_the_input)
+{
+    fake().read_error_after = 3;
+    text_stream *s = open_text("ABCDEF GH\n");
+    EXPECT_EQ(lex(s), "[ABC] $");
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), stream_end);
+}
+
+TEST_F(platform_test, a_read_error_at_once_gives_an_empty_input)
+{
+    fake().read_error_after = 0;
+    text_stream *s = open_text("ABC\n");
+    EXPECT_EQ(skip_blanks(s), 0);
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(lex(s), "$");
+}
+
+TEST_F(platform_test, a_read_error_after_a_block_ends_the_input_there)
+{
+    fake().read_chunk = 1;
+    fake().read_error_after = 5;
+    text_stream *s = open_text("AB\r\nCDEF\n");
+    EXPECT_EQ(lex(s), "[AB] / [C] $");
+}
+
+TEST_F(platform_test, a_missing_file_does_not_open)
+{
+    text_stream s;
+    EXPECT_EQ(stream_open(&s, "NONE.CFG"), 0);
+}
+
+}  // namespace
