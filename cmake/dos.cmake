@@ -53,5 +53,6 @@ file(GLOB dos_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_hel
 foreach(helper ${dos_helper_sources})
   get_filename_component(helper_name ${helper} NAME_WE)
   string(TOUPPER ${helper_name} helper_upper)
-  dos_program(${helper_upper} ${helper} ${dos_runtime_sources})
+  dos_program(${helper_upper} ${helper} ${dos_runtime_sources}
+              ${CMAKE_SOURCE_DIR}/src/config/file_name.cpp)
 endforeach()

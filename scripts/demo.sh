@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The launcher's main job, shown in DOSBox: builds VXM.COM, puts it on a
+# DOS drive with the sample configuration, sample pictures and stand-in
+# viewers (each prints what it received), and runs it in test mode, as an
+# overlay and with several command lines as children. Prints the
+# transcript. With --window, opens an interactive DOSBox window instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh >/dev/null
+
+window=0
+[ "${1:-}" = "--window" ] && window=1
+
+drive=$(mktemp -d /tmp/vxm-demo-XXXXXX)
+trap 'rm -rf "$drive"' EXIT
+mkdir -p "$drive/VXM" "$drive/BIN" "$drive/PICS" "$drive/INBOX"
+cp build/VXM.COM samples/VXM.cfg "$drive/VXM/"
+cp samples/PICS/* "$drive/PICS/"
+for viewer in MAGVIEW PICONV BMPVIEW JPGVIEW SHOWTEXT SHOWARGS; do
+    cp build/SHOWARGS.COM "$drive/BIN/$viewer.COM"
+done
+
+conf="$drive/dosbox.conf"
+{
+    printf '[sdl]\noutput=surface\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n'
+    printf '[autoexec]\nmount c "%s"\nc:\nset PATH=C:\\VXM;C:\\BIN;Z:\\\n' "$drive"
+    if [ $window = 1 ]; then
+        printf 'echo Vexomat demo: VXM.COM is on the PATH, pictures in C:\\PICS.\n'
+        printf 'echo Try: VXM -t PICS\\GIRL.MAG   VXM PICS\\SUNSET.PI   VXM -h\n'
+    else
+        printf 'call C:\\DEMO.BAT\nexit\n'
+    fi
+} > "$conf"
+
+# One step of the transcript: the command shown, then what it wrote.
+step() {
+    printf 'echo.>> C:\\T.TXT\r\necho C:\\ %s>> C:\\T.TXT\r\n%s >> C:\\T.TXT\r\n' "$1" "$1"
+}
+{
+    printf '@echo off\r\n'
+    printf 'echo --- test mode: what would run>> C:\\T.TXT\r\n'
+    step 'VXM -t PICS\GIRL.MAG'
+    step 'VXM -t PICS\SUNSET.PI'
+    step 'VXM -t PICS\README.TXT'
+    step 'VXM -t A:CAT.JPG'
+    printf 'echo.>> C:\\T.TXT\r\necho --- one command line: an overlay>> C:\\T.TXT\r\n'
+    step 'VXM PICS\GIRL.MAG'
+    printf 'echo.>> C:\\T.TXT\r\necho --- two command lines: children, in turn>> C:\\T.TXT\r\n'
+    step 'VXM PICS\SUNSET.PI'
+    step 'VXM PICS\CAT.JPG'
+} > "$drive/DEMO.BAT"
+
+if [ $window = 1 ]; then
+    dosbox -conf "$conf"
+    exit 0
+fi
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \
+    dosbox -conf "$conf" -noconsole -exit >/dev/null 2>&1 || true
+if [ ! -f "$drive/T.TXT" ]; then
+    echo "DOSBox produced no transcript" >&2
+    exit 1
+fi
+python3 -c 'import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode("cp932", "replace").replace("\r\n", "\n"))' "$drive/T.TXT"
