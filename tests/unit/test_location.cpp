@@ -1,0 +1,130 @@
+// Which configuration file is opened, and which one a failure names.
+
+#include "fixture.h"
+
+namespace {
+
+struct location_case {
+    int drive;               // current drive, 1 = A:
+    const char *cwd;         // its directory, "" for the root
+    const char *program;     // the program's own path, or none
+    const char *config;      // the -f name, or none
+    std::vector<std::string> files;
+    const char *opened;      // the file read, or none
+    const char *missing;     // the path the message names, or none
+};
+
+const char *const tools_vxm = "C:\\TOOLS\\VXM.EXE";
+
+const location_case location_cases[] = {
+    // The current directory first, the program's second.
+    {3, "\\WORK", tools_vxm, nullptr, {"C:\\WORK\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"},
+     "C:\\WORK\\VXM.cfg", nullptr},
+    {3, "\\WORK", tools_vxm, nullptr, {"C:\\TOOLS\\VXM.cfg"}, "C:\\TOOLS\\VXM.cfg", nullptr},
+    {3, "\\WORK", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    {3, "\\WORK\\PIC", tools_vxm, nullptr, {"C:\\WORK\\PIC\\VXM.cfg"},
+     "C:\\WORK\\PIC\\VXM.cfg", nullptr},
+    {3, "\\TOOLS", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    // At a root the directory already ends in its backslash.
+    {1, "", tools_vxm, nullptr, {"A:\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"}, "A:\\VXM.cfg", nullptr},
+    {1, "", "A:\\VXM.COM", nullptr, {}, nullptr, "A:\\VXM.cfg"},
+    // The name as the system wrote it, ".cfg" in lower case.
+    {3, "\\WORK", "c:\\tools\\vxm.exe", nullptr, {}, nullptr, "c:\\tools\\vxm.cfg"},
+    {3, "\\WORK", "VXM.EXE", nullptr, {}, nullptr, "VXM.cfg"},
+    {3, "\\WORK", "VXM.EXE", nullptr, {"VXM.cfg"}, "VXM.cfg", nullptr},
+    // A bare -f name only in the program's directory, split and joined.
+    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "MY.CNF"}, nullptr,
+     "C:\\TOOLS\\MY.CNF"},
+    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "C:\\TOOLS\\MY.CNF"},
+     "C:\\TOOLS\\MY.CNF", nullptr},
+    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\VXM.cfg"}, nullptr, "C:\\TOOLS\\MY.CNF"},
+    {3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg", "C:\\TOOLS\\MY"}, "C:\\TOOLS\\MY",
+     nullptr},
+    {3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg"}, nullptr, "C:\\TOOLS\\MY"},
+    {3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {}, nullptr, "C:\\TOOLS\\VERYLONG.CON"},
+    {3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {"C:\\TOOLS\\VERYLONG.CON"},
+     "C:\\TOOLS\\VERYLONG.CON", nullptr},
+    // A -f name with a drive or a directory is opened as written.
+    {3, "\\WORK", tools_vxm, ".\\MY.CNF", {".\\MY.CNF"}, ".\\MY.CNF", nullptr},
+    {3, "\\WORK", tools_vxm, ".\\MY.CNF", {"C:\\TOOLS\\MY.CNF"}, nullptr, ".\\MY.CNF"},
+    {3, "\\WORK", tools_vxm, "C:MY.CNF", {"C:MY.CNF"}, "C:MY.CNF", nullptr},
+    {3, "\\WORK", tools_vxm, "C:MY.CNF", {}, nullptr, "C:MY.CNF"},
+    {3, "\\WORK", tools_vxm, "D:\\ETC\\MY.CNF", {"D:\\ETC\\MY.CNF"}, "D:\\ETC\\MY.CNF",
+     nullptr},
+    {3, "\\WORK", tools_vxm, "D:\\ETC\\VERYLONGNAME.CONFIG", {}, nullptr,
+     "D:\\ETC\\VERYLONGNAME.CONFIG"},
+    // An empty -f name counts as none.
+    {3, "\\WORK", tools_vxm, "", {"C:\\WORK\\VXM.cfg"}, "C:\\WORK\\VXM.cfg", nullptr},
+    {3, "\\WORK", tools_vxm, "", {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    // An empty program path: no drive, directory or name of its own.
+    {3, "\\WORK", "", "MY.CNF", {"MY.CNF"}, "MY.CNF", nullptr},
+    {3, "\\WORK", "", "MY.CNF", {"C:\\WORK\\MY.CNF"}, nullptr, "MY.CNF"},
+    {3, "\\WORK", "", nullptr, {"C:\\WORK\\.cfg", ".cfg"}, "C:\\WORK\\.cfg", nullptr},
+    {3, "\\WORK", "", nullptr, {".cfg"}, ".cfg", nullptr},
+    {3, "\\WORK", "", nullptr, {}, nullptr, ".cfg"},
+    // No program path at all: only the current directory is searched.
+    {3, "\\WORK", nullptr, nullptr, {".cfg"}, nullptr, "C:\\WORK\\.cfg"},
+};
+
+class location_table : public platform_table<location_case> {};
+
+TEST_P(location_table, opens_by_the_search_order)
+{
+    const location_case &c = GetParam();
+    fake().current_drive = c.drive;
+    fake().cwd[c.drive] = c.cwd;
+    for (auto &f : c.files)
+        fake_add_file(f, f);  // each file holds its own path
+    launch_state.config_name = c.config;
+
+    text_stream *s = open_config(c.program);
+    if (c.opened) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(rest_of(s), c.opened);
+    } else {
+        EXPECT_EQ(s, nullptr);
+    }
+    EXPECT_EQ(fake().err, c.missing ? msg::config_missing(c.missing) : "");
+    EXPECT_EQ(fake().out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(searches, location_table, ::testing::ValuesIn(location_cases));
+
+// A failed directory query is not in the search order: the program's
+// directory is still tried.
+TEST_F(platform_test, a_failed_directory_query_leaves_the_program_directory)
+{
+    fake().cwd_fails = true;
+    fake_add_file("C:\\TOOLS\\VXM.cfg", "tools");
+    text_stream *s = open_config(tools_vxm);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(rest_of(s), "tools");
+}
+
+TEST_F(platform_test, a_failed_directory_query_then_names_the_program_directory)
+{
+    fake().cwd_fails = true;
+    EXPECT_EQ(open_config(tools_vxm), nullptr);
+    EXPECT_EQ(fake().err, msg::config_missing("C:\\TOOLS\\VXM.cfg"));
+}
+
+TEST_F(platform_test, the_longest_current_directory_fits)
+{
+    // "C:\" and 64 bytes of directory, then "\VXM.cfg": 75 bytes.
+    std::string dir = "\\" + std::string(30, 'D') + "\\" + std::string(33, 'E');
+    fake().cwd[3] = dir;
+    std::string path = "C:" + dir + "\\VXM.cfg";
+    fake_add_file(path, "deep");
+    text_stream *s = open_config(tools_vxm);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(rest_of(s), "deep");
+}
+
+TEST_F(platform_test, missing_config_message_has_no_line_end)
+{
+    report_missing_config("A:\\X.cfg");
+    EXPECT_EQ(fake().err, msg::config_missing("A:\\X.cfg"));
+    EXPECT_EQ(fake().err.back(), '.');
+}
+
+}  // namespace
