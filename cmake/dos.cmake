@@ -1,6 +1,7 @@
 # DOS target: flat .COM programs from the same g++ in 16-bit mode, with no
 # C library. dos_program(NAME sources...) builds build/NAME.COM.
-set(dos_cxx_flags -m16 -march=i386 -Os -mregparm=3 -ffreestanding -fno-exceptions
+set(dos_cxx_flags -m16 -march=i386 -Os -mregparm=3 -fomit-frame-pointer
+    -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions
     -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector
     -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections
     --param=min-pagesize=0 -std=c++17 -Wall -Wextra -Werror
