@@ -1,0 +1,174 @@
+// The driver as DOS starts it, in test mode and on its early exits.
+
+#include "fixture.h"
+
+namespace {
+
+const std::string overlay = "Mode : Overlay\r\n";
+const std::string child = "Mode : Child Prossece\r\n";
+const char *const program = "C:\\TOOLS\\VXM.EXE";
+
+std::string words(int count)
+{
+    std::string r;
+    for (int i = 0; i < count; ++i)
+        r += (i ? " w" : "w") + std::to_string(i);
+    return r;
+}
+
+// Stands for no configuration file at all.
+const std::string absent("\0absent", 7);
+
+struct run_case {
+    const char *what;
+    std::string config;  // C:\WORK\VXM.cfg, or absent
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+};
+
+const run_case run_cases[] = {
+    {"the typical run", "*.MAG  magview $a\n", {"-t", "PIC.MAG"},
+     overlay + "magview PIC.MAG \r\n", "", 0},
+    {"crlf config", "*.TXT x\r\n*.MAG  magview $a\r\n", {"-t", "PIC.MAG"},
+     overlay + "magview PIC.MAG \r\n", "", 0},
+    {"indented lines run as children", "*.MAG  a $f\n  b $e\n\tc\n*.* d\n  e\n",
+     {"-t", "PIC.MAG"}, child + "a PIC \r\nb .MAG \r\nc \r\n", "", 0},
+    {"the entry ends at a pattern line", "*.MAG a\n*.MAG b\n", {"-t", "PIC.MAG"},
+     overlay + "a \r\n", "", 0},
+    {"the entry ends at an empty line", "*.MAG a\n\n  b\n", {"-t", "PIC.MAG"},
+     overlay + "a \r\n", "", 0},
+    {"the entry ends at a -W line", "*.MAG a\n-W\n  b\n", {"-t", "PIC.MAG"},
+     overlay + "a \r\n", "", 0},
+    {"a comment leaves an empty argument", "*.MAG view $a ; note\n", {"-t", "PIC.MAG"},
+     overlay + "view PIC.MAG  \r\n", "", 0},
+    {"a blank-only indented line", "*.MAG a\n   \n", {"-t", "PIC.MAG"},
+     child + "a \r\n \r\n", "", 0},
+    {"an indented comment line", "*.MAG a\n  ; only a note\n", {"-t", "PIC.MAG"},
+     child + "a \r\n \r\n", "", 0},
+    {"nothing behind the pattern", "*.MAG\n  b\n", {"-t", "PIC.MAG"},
+     child + " \r\nb \r\n", "", 0},
+    {"the pattern ends the file", "*.MAG", {"-t", "PIC.MAG"}, overlay + "\r\n", "", 0},
+    {"a full path", "*.MAG v $d$p$f$e $a\n", {"-t", "C:\\PIC\\GIRL.MAG"},
+     overlay + "v C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG \r\n", "", 0},
+    {"17 tokens", "*.MAG " + words(17) + "\n", {"-t", "PIC.MAG"},
+     overlay + words(17) + " \r\n", "", 0},
+    {"18 tokens are cut after 17", "*.MAG " + words(18) + "\n  next\n", {"-t", "PIC.MAG"},
+     child + words(17) + " \r\nnext \r\n", "", 0},
+    // A full-width space is not indentation, and behind a blank it ends
+    // the command line as an empty token.
+    {"a line beginning with a full-width space", "*.MAG a\n\x81\x40" "b\n",
+     {"-t", "PIC.MAG"}, overlay + "a \r\n", "", 0},
+    {"a full-width space behind a blank", "*.MAG a \x81\x40" "b c\n", {"-t", "PIC.MAG"},
+     overlay + "a  \r\n", "", 0},
+    {"a full-width space behind a token", "*.MAG a\x81\x40" "b c\n", {"-t", "PIC.MAG"},
+     overlay + "a b c \r\n", "", 0},
+    {"blanks behind a token that cannot be read continue the entry",
+     "*.MAG a " + std::string(126, 'X') + " next\n", {"-t", "PIC.MAG"},
+     child + "a \r\nnext \r\n", "", 0},
+    {"no match", "*.TXT v\n  w\n", {"-t", "PIC.MAG"}, "", msg::no_entry("PIC.MAG"), 1},
+    {"no match in an empty file", "", {"PIC.MAG"}, "", msg::no_entry("PIC.MAG"), 1},
+    {"no match and a -W line", "-W\n*.TXT v\n", {"-t", "PIC.MAG"}, "",
+     msg::no_entry("PIC.MAG"), 1},
+    {"a pattern cut by the end of the file", "*.TXT v\nX\x82", {"-t", "PIC.MAG"}, "",
+     msg::bad_character + msg::no_entry("PIC.MAG"), 1},
+    {"a missing config", absent, {"-t", "PIC.MAG"}, "",
+     msg::config_missing("C:\\TOOLS\\VXM.cfg"), 1},
+    {"a missing -f config", "*.MAG a\n", {"-fMY.CNF", "-t", "PIC.MAG"}, "",
+     msg::config_missing("C:\\TOOLS\\MY.CNF"), 1},
+    {"no file name", "*.MAG a\n", {"-t"}, "", msg::no_file_name, 1},
+    {"no config name", "*.MAG a\n", {"-t", "-f"}, "", msg::no_config_name, 1},
+    {"help with a file name", absent, {"-h", "PIC.MAG"},
+     "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n" + msg::option_help, "", 0},
+};
+
+class run_table : public platform_table<run_case> {};
+
+TEST_P(run_table, writes_and_exits)
+{
+    const run_case &c = GetParam();
+    fake().cwd[3] = "\\WORK";
+    if (c.config != absent)
+        fake_add_file("C:\\WORK\\VXM.cfg", c.config);
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+
+    int status = fake_run(args);
+    std::string err = fake().err;
+    if (c.status == 0 && c.err.empty() && c.out.rfind("Usage", 0) == 0) {
+        // The banner comes first; its notice is free text.
+        ASSERT_EQ(err.rfind("\x1b[36;mVexomat Ver 1.20", 0), 0u) << c.what;
+        err.erase(0, err.find('\n') + 1);
+    }
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(shown(fake().out), shown(c.out)) << c.what;
+    EXPECT_EQ(shown(err), shown(c.err)) << c.what;
+    EXPECT_TRUE(fake().starts.empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases));
+
+TEST_F(platform_test, no_arguments_give_banner_and_usage)
+{
+    EXPECT_EQ(fake_run({program}), 0);
+    EXPECT_EQ(fake().out, "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n");
+    EXPECT_EQ(fake().err.rfind("\x1b[36;mVexomat Ver 1.20\x1b[37;m  ", 0), 0u);
+}
+
+TEST_F(platform_test, no_arguments_and_no_program_path_name_vxm)
+{
+    EXPECT_EQ(fake_run({""}), 0);
+    EXPECT_EQ(fake().out, "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n");
+}
+
+TEST_F(platform_test, help_alone_shows_the_parser_message_then_the_help)
+{
+    EXPECT_EQ(fake_run({program, "-h"}), 0);
+    const std::string &err = fake().err;
+    ASSERT_EQ(err.rfind(msg::no_file_name, 0), 0u) << shown(err);
+    EXPECT_EQ(err.find("\x1b[36;mVexomat Ver 1.20"), msg::no_file_name.size());
+    EXPECT_EQ(fake().out,
+              "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n" + msg::option_help);
+}
+
+TEST_F(platform_test, help_with_a_missing_config_name_still_helps)
+{
+    EXPECT_EQ(fake_run({program, "-h", "-f"}), 0);
+    EXPECT_EQ(fake().err.rfind(msg::no_config_name, 0), 0u) << shown(fake().err);
+    EXPECT_EQ(fake().out.rfind("Usage : VXM", 0), 0u);
+}
+
+TEST_F(platform_test, comspec_does_not_change_the_listing)
+{
+    fake().env = {"COMSPEC=A:\\COMMAND.COM"};
+    fake_add_file("C:\\VXM.cfg", "*.MAG a $f\n");
+    EXPECT_EQ(fake_run({program, "-t", "PIC.MAG"}), 0);
+    EXPECT_EQ(fake().out, overlay + "a PIC \r\n");
+}
+
+TEST_F(platform_test, the_wait_line_comes_after_the_whole_listing)
+{
+    fake().cwd[3] = "\\WORK";
+    fake_add_file("C:\\WORK\\VXM.cfg", "-W\n*.MAG a $f\n  b\n\tc $e\n");
+    fake().polls_before_keys = 1;
+    fake().keys = {'x'};
+    EXPECT_EQ(fake_run({program, "-t", "PIC.MAG"}), 0);
+    std::string listing = child + "a PIC \r\nb \r\nc .MAG \r\n";
+    EXPECT_EQ(shown(fake().out.substr(0, listing.size())), shown(listing));
+    EXPECT_EQ(fake().err, "");
+}
+
+TEST_F(platform_test, a_run_leaves_no_state_for_the_next)
+{
+    fake().cwd[3] = "\\WORK";
+    fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");
+    EXPECT_EQ(fake_run({program, "-t", "PIC.MAG"}), 0);
+    EXPECT_EQ(fake().out, child + "a \r\nb \r\n");
+    reset_all();
+    fake().cwd[3] = "\\WORK";
+    fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");
+    EXPECT_EQ(fake_run({program, "-t", "X.TXT"}), 0);
+    EXPECT_EQ(fake().out, overlay + "c \r\n");
+}
+
+}  // namespace
