@@ -99,6 +99,9 @@ static bool ends_in_separator(const char *s, u16 n)
 void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
                      const char *name, const char *ext)
 {
+    // No room even for the terminator: size - 1 would wrap to 65535.
+    if (size == 0)
+        return;
     u16 o = 0;
     u16 max = (u16)(size - 1);
     auto put = [&](char c) {
