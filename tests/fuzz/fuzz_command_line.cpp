@@ -1,0 +1,71 @@
+// The entry lookup and the command-line reader on arbitrary configuration
+// text, driven as the launcher drives them: find_entry, the blanks behind
+// the pattern, then one command line for the pattern line and one for each
+// indented line after it. Every list read must hold a null entry within
+// its 20 entries, write nothing outside them, and refer only to tokens
+// that lie whole inside arg_area, one behind the other.
+//
+// Input: the file name, a zero byte, the configuration bytes.
+
+#include "config.h"
+#include "fuzz_support.h"
+#include "streams.h"
+
+namespace {
+
+enum { guard_entries = 4 };
+
+// Stands in the entries the reader must not touch.
+char guard_mark;
+
+void check_list(const char *const *slots)
+{
+    for (int i = 0; i < guard_entries + arg_first_token; ++i)
+        fuzz_check(slots[i] == &guard_mark);
+    for (int i = guard_entries + arg_list_size; i < 2 * guard_entries + arg_list_size; ++i)
+        fuzz_check(slots[i] == &guard_mark);
+
+    const char *const *list = slots + guard_entries;
+    const char *area_end = arg_area + arg_area_size;
+    const char *next_free = arg_area;
+    int i = arg_first_token;
+    for (; i < arg_list_size && list[i] != nullptr; ++i) {
+        const char *token = list[i];
+        fuzz_check(token >= next_free && token < area_end);
+        fuzz_check(terminated_before(token, area_end));
+        next_free = token + strlen(token) + 1;
+    }
+    fuzz_check(i < arg_list_size);
+}
+
+void read_one_line(text_stream *s)
+{
+    const char *slots[2 * guard_entries + arg_list_size];
+    for (auto &slot : slots)
+        slot = &guard_mark;
+    read_command_line(slots + guard_entries + arg_first_token, arg_area, s);
+    check_list(slots);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz_input in{data, size, 0};
+    fresh_start();
+    std::string name = in.segment();
+    fake_add_file("C:\\WORK\\VXM.cfg", in.rest());
+    launch_state.target_name = name.c_str();
+
+    static text_stream stream;
+    fuzz_check(stream_open(&stream, "C:\\WORK\\VXM.cfg"));
+    if (!find_entry(&stream)) {
+        fuzz_check(stream_eof(&stream));
+        return 0;
+    }
+    skip_blanks(&stream);
+    read_one_line(&stream);
+    while (skip_blanks(&stream) != 0)
+        read_one_line(&stream);
+    return 0;
+}

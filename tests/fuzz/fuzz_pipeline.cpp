@@ -1,0 +1,111 @@
+// The whole launcher on arbitrary input: options, configuration location,
+// entry lookup, command lines and program starts, run through the driver
+// against the stand-in platform. Every start must receive a well-formed
+// command tail (count byte, at most 126 bytes of text, carriage return)
+// for an interpreter file that exists, and the run must end with one of
+// the launcher's exit statuses.
+//
+// Input: one byte of flags (below), the file name, a zero byte; with
+// flag_config the -f name and a zero byte; with flag_path the PATH value
+// and a zero byte; the rest is the configuration file.
+
+#include "fuzz_support.h"
+
+namespace {
+
+enum {
+    flag_test = 0x01,          // -t
+    flag_config = 0x02,        // -f<name>
+    flag_config_apart = 0x04,  // -f <name>, as two arguments
+    flag_path = 0x08,          // no COMSPEC, PATH from the input
+    flag_device = 0x10,        // standard output is the console
+    flag_small_reads = 0x20,   // the file arrives a few bytes per read
+    flag_start_fails = 0x40,   // the system refuses the first start
+    flag_program_dir = 0x80,   // the file lies beside the program instead
+};
+
+enum { overlay_status = 42 };
+
+const char *const programs[] = {"C:\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"};
+
+bool is_program(const std::string &path)
+{
+    for (const char *p : programs)
+        if (path == p)
+            return true;
+    return false;
+}
+
+void check_tail(const std::string &tail)
+{
+    fuzz_check(tail.size() >= 2);
+    size_t count = (uint8_t)tail[0];
+    fuzz_check(count <= 126);
+    fuzz_check(tail.size() == count + 2);
+    fuzz_check(tail[count + 1] == '\r');
+    // Entry 1 is always "/c", and it always fits.
+    fuzz_check(tail.compare(1, 3, " /c") == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz_input in{data, size, 0};
+    uint8_t flags = in.byte();
+    std::string name = in.segment();
+    std::string config_name = (flags & flag_config) ? in.segment() : "";
+    std::string path = (flags & flag_path) ? in.segment() : "";
+    std::string config = in.rest();
+
+    fresh_start();
+    fake_state &f = fake();
+    f.cwd[3] = "\\WORK";
+    for (const char *p : programs)
+        fake_add_file(p, "");
+    fake_add_file((flags & flag_program_dir) ? "C:\\TOOLS\\VXM.cfg" : "C:\\WORK\\VXM.cfg", config);
+    if (flags & flag_path)
+        f.env = {"PATH=" + path};
+    else
+        f.env = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
+    f.out_is_device = (flags & flag_device) != 0;
+    if (flags & flag_small_reads)
+        f.read_chunk = 3;
+    if (flags & flag_start_fails) {
+        f.start_results = {-1};
+        f.start_errors = {ENOEXEC};
+    }
+    f.overlay_status = overlay_status;
+    // One key, after the prompt, for the wait of a -W line.
+    f.polls_before_keys = 1;
+    f.keys = {'x'};
+
+    std::vector<std::string> args = {"C:\\TOOLS\\VXM.COM"};
+    if (flags & flag_test)
+        args.push_back("-t");
+    if ((flags & flag_config) && (flags & flag_config_apart)) {
+        args.push_back("-f");
+        args.push_back(config_name);
+    } else if (flags & flag_config) {
+        args.push_back("-f" + config_name);
+    }
+    args.push_back(name);
+
+    int status = fake_run(args);
+
+    fuzz_check(status == 0 || status == 1 || status == overlay_status);
+    if (flags & flag_test)
+        fuzz_check(f.starts.empty());
+    for (size_t i = 0; i < f.starts.size(); ++i) {
+        const fake_start &s = f.starts[i];
+        check_tail(s.tail);
+        fuzz_check(is_program(s.path));
+        fuzz_check(s.mode == 0 || s.mode == 1);
+        // An overlay that starts never comes back.
+        if (s.mode == 1 && !(flags & flag_start_fails))
+            fuzz_check(i + 1 == f.starts.size() && status == overlay_status);
+    }
+    if (status == overlay_status)
+        fuzz_check(!f.starts.empty() && f.starts.back().mode == 1);
+    return 0;
+}
