@@ -4,6 +4,8 @@
 
 namespace {
 
+class command_line : public platform_test {};
+
 const char *const girl = "C:\\PIC\\GIRL.MAG";
 const std::string longest = "C:\\" + std::string(63, 'D') + "\\NAMENAME.EXT";  // 79 bytes
 
@@ -157,7 +159,7 @@ TEST_P(command_line_table, ends_and_leaves_the_stream)
 
 INSTANTIATE_TEST_SUITE_P(endings, command_line_table, ::testing::ValuesIn(line_cases));
 
-TEST_F(platform_test, tokens_lie_one_after_another_from_the_start)
+TEST_F(command_line, tokens_lie_one_after_another_from_the_start)
 {
     launch_state.target_name = girl;
     text_stream *s = open_text("view $a /x\n  b\n");
@@ -170,7 +172,7 @@ TEST_F(platform_test, tokens_lie_one_after_another_from_the_start)
     EXPECT_EQ(r.list[5], nullptr);
 }
 
-TEST_F(platform_test, the_next_command_line_overwrites_the_first)
+TEST_F(command_line, the_next_command_line_overwrites_the_first)
 {
     launch_state.target_name = girl;
     text_stream *s = open_text("first one two\n  second\n");

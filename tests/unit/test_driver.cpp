@@ -4,6 +4,8 @@
 
 namespace {
 
+class driver : public platform_test {};
+
 const std::string overlay = "Mode : Overlay\r\n";
 const std::string child = "Mode : Child Prossece\r\n";
 const char *const program = "C:\\TOOLS\\VXM.EXE";
@@ -108,20 +110,20 @@ TEST_P(run_table, writes_and_exits)
 
 INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases));
 
-TEST_F(platform_test, no_arguments_give_banner_and_usage)
+TEST_F(driver, no_arguments_give_banner_and_usage)
 {
     EXPECT_EQ(fake_run({program}), 0);
     EXPECT_EQ(fake().out, "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n");
     EXPECT_EQ(fake().err.rfind("\x1b[36;mVexomat Ver 1.20\x1b[37;m  ", 0), 0u);
 }
 
-TEST_F(platform_test, no_arguments_and_no_program_path_name_vxm)
+TEST_F(driver, no_arguments_and_no_program_path_name_vxm)
 {
     EXPECT_EQ(fake_run({""}), 0);
     EXPECT_EQ(fake().out, "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n");
 }
 
-TEST_F(platform_test, help_alone_shows_the_parser_message_then_the_help)
+TEST_F(driver, help_alone_shows_the_parser_message_then_the_help)
 {
     EXPECT_EQ(fake_run({program, "-h"}), 0);
     const std::string &err = fake().err;
@@ -131,14 +133,14 @@ TEST_F(platform_test, help_alone_shows_the_parser_message_then_the_help)
               "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n" + msg::option_help);
 }
 
-TEST_F(platform_test, help_with_a_missing_config_name_still_helps)
+TEST_F(driver, help_with_a_missing_config_name_still_helps)
 {
     EXPECT_EQ(fake_run({program, "-h", "-f"}), 0);
     EXPECT_EQ(fake().err.rfind(msg::no_config_name, 0), 0u) << shown(fake().err);
     EXPECT_EQ(fake().out.rfind("Usage : VXM", 0), 0u);
 }
 
-TEST_F(platform_test, comspec_does_not_change_the_listing)
+TEST_F(driver, comspec_does_not_change_the_listing)
 {
     fake().env = {"COMSPEC=A:\\COMMAND.COM"};
     fake_add_file("C:\\VXM.cfg", "*.MAG a $f\n");
@@ -146,7 +148,7 @@ TEST_F(platform_test, comspec_does_not_change_the_listing)
     EXPECT_EQ(fake().out, overlay + "a PIC \r\n");
 }
 
-TEST_F(platform_test, the_wait_line_comes_after_the_whole_listing)
+TEST_F(driver, the_wait_line_comes_after_the_whole_listing)
 {
     fake().cwd[3] = "\\WORK";
     fake_add_file("C:\\WORK\\VXM.cfg", "-W\n*.MAG a $f\n  b\n\tc $e\n");
@@ -158,7 +160,7 @@ TEST_F(platform_test, the_wait_line_comes_after_the_whole_listing)
     EXPECT_EQ(fake().err, "");
 }
 
-TEST_F(platform_test, a_run_leaves_no_state_for_the_next)
+TEST_F(driver, a_run_leaves_no_state_for_the_next)
 {
     fake().cwd[3] = "\\WORK";
     fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");

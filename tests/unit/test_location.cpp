@@ -4,6 +4,8 @@
 
 namespace {
 
+class location : public platform_test {};
+
 struct location_case {
     int drive;               // current drive, 1 = A:
     const char *cwd;         // its directory, "" for the root
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(searches, location_table, ::testing::ValuesIn(location_
 
 // A failed directory query is not in the search order: the program's
 // directory is still tried.
-TEST_F(platform_test, a_failed_directory_query_leaves_the_program_directory)
+TEST_F(location, a_failed_directory_query_leaves_the_program_directory)
 {
     fake().cwd_fails = true;
     fake_add_file("C:\\TOOLS\\VXM.cfg", "tools");
@@ -101,14 +103,14 @@ TEST_F(platform_test, a_failed_directory_query_leaves_the_program_directory)
     EXPECT_EQ(rest_of(s), "tools");
 }
 
-TEST_F(platform_test, a_failed_directory_query_then_names_the_program_directory)
+TEST_F(location, a_failed_directory_query_then_names_the_program_directory)
 {
     fake().cwd_fails = true;
     EXPECT_EQ(open_config(tools_vxm), nullptr);
     EXPECT_EQ(fake().err, msg::config_missing("C:\\TOOLS\\VXM.cfg"));
 }
 
-TEST_F(platform_test, the_longest_current_directory_fits)
+TEST_F(location, the_longest_current_directory_fits)
 {
     // "C:\" and 64 bytes of directory, then "\VXM.cfg": 75 bytes.
     std::string dir = "\\" + std::string(30, 'D') + "\\" + std::string(33, 'E');
@@ -120,7 +122,7 @@ TEST_F(platform_test, the_longest_current_directory_fits)
     EXPECT_EQ(rest_of(s), "deep");
 }
 
-TEST_F(platform_test, missing_config_message_has_no_line_end)
+TEST_F(location, missing_config_message_has_no_line_end)
 {
     report_missing_config("A:\\X.cfg");
     EXPECT_EQ(fake().err, msg::config_missing("A:\\X.cfg"));

@@ -4,6 +4,8 @@
 
 namespace {
 
+class lookup : public platform_test {};
+
 struct match_case {
     const char *pattern, *name;
     int expected;
@@ -152,7 +154,7 @@ TEST_P(scan_table, stops_behind_the_first_match)
 
 INSTANTIATE_TEST_SUITE_P(configs, scan_table, ::testing::ValuesIn(scan_cases));
 
-TEST_F(platform_test, a_pattern_cut_by_the_end_of_the_file_is_reported)
+TEST_F(lookup, a_pattern_cut_by_the_end_of_the_file_is_reported)
 {
     launch_state.target_name = "A.MAG";
     text_stream *s = open_text("*.TXT a\n*.MAG\x82");
@@ -160,7 +162,7 @@ TEST_F(platform_test, a_pattern_cut_by_the_end_of_the_file_is_reported)
     EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
 }
 
-TEST_F(platform_test, a_read_error_ends_the_scan_without_a_match)
+TEST_F(lookup, a_read_error_ends_the_scan_without_a_match)
 {
     launch_state.target_name = "A.MAG";
     fake().read_error_after = 10;
@@ -169,7 +171,7 @@ TEST_F(platform_test, a_read_error_ends_the_scan_without_a_match)
     EXPECT_TRUE(stream_eof(s));
 }
 
-TEST_F(platform_test, no_entry_names_the_file_as_given)
+TEST_F(lookup, no_entry_names_the_file_as_given)
 {
     launch_state.target_name = "c:\\pic\\Girl.mag";
     report_no_entry();

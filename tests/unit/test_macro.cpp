@@ -4,6 +4,8 @@
 
 namespace {
 
+class macro : public platform_test {};
+
 const char *const girl = "C:\\PIC\\GIRL.MAG";
 // Every part at its longest: 2 + 65 + 8 + 4 = 79 bytes.
 const std::string longest = "C:\\" + std::string(63, 'D') + "\\NAMENAME.EXT";
@@ -100,7 +102,7 @@ TEST_P(macro_table, expands_within_the_room)
 INSTANTIATE_TEST_SUITE_P(tokens, macro_table, ::testing::ValuesIn(macro_cases));
 
 // Every call takes its values from the file name as it is now.
-TEST_F(platform_test, values_do_not_carry_over)
+TEST_F(macro, values_do_not_carry_over)
 {
     char area[16];
     launch_state.target_name = "A:\\X.B";

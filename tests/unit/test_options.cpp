@@ -6,6 +6,8 @@
 
 namespace {
 
+class options : public platform_test {};
+
 // Where a name must point: argument index and offset, or index -1 for
 // none; keep for target_name left as it was.
 struct ref {
@@ -124,7 +126,7 @@ TEST_P(usage_table, names_the_program)
 
 INSTANTIATE_TEST_SUITE_P(paths, usage_table, ::testing::ValuesIn(usage_cases));
 
-TEST_F(platform_test, banner_goes_to_stderr_as_one_line)
+TEST_F(options, banner_goes_to_stderr_as_one_line)
 {
     print_banner();
     out_flush();
@@ -137,7 +139,7 @@ TEST_F(platform_test, banner_goes_to_stderr_as_one_line)
     EXPECT_EQ(fake().out, "");
 }
 
-TEST_F(platform_test, option_help_goes_to_stdout)
+TEST_F(options, option_help_goes_to_stdout)
 {
     print_option_help();
     out_flush();

@@ -4,6 +4,8 @@
 
 namespace {
 
+class reader : public platform_test {};
+
 // Reads the whole stream as the callers do and writes down what it met:
 // "bN" for N blanks skipped, "[token]", "/" for a line feed, "$" for the
 // end of the input.
@@ -76,7 +78,7 @@ TEST_P(lex_table, reads_the_same_one_byte_at_a_time)
 
 INSTANTIATE_TEST_SUITE_P(texts, lex_table, ::testing::ValuesIn(lex_cases));
 
-TEST_F(platform_test, crlf_and_lf_files_read_alike_across_block_edges)
+TEST_F(reader, crlf_and_lf_files_read_alike_across_block_edges)
 {
     // Line ends that straddle the 512-byte blocks of the stream.
     std::string lf, crlf;
@@ -158,7 +160,7 @@ TEST_P(token_table, stores_at_most_the_limit)
 
 INSTANTIATE_TEST_SUITE_P(limits, token_table, ::testing::ValuesIn(token_cases));
 
-TEST_F(platform_test, read_token_at_the_end_leaves_the_buffer_alone)
+TEST_F(reader, read_token_at_the_end_leaves_the_buffer_alone)
 {
     text_stream *s = open_text("");
     char buffer[4];
@@ -170,7 +172,7 @@ TEST_F(platform_test, read_token_at_the_end_leaves_the_buffer_alone)
     EXPECT_EQ(fake().err, "");
 }
 
-TEST_F(platform_test, lead_byte_as_the_last_byte_is_a_bad_character)
+TEST_F(reader, lead_byte_as_the_last_byte_is_a_bad_character)
 {
     text_stream *s = open_text("AB\x82");
     char buffer[8];
@@ -183,7 +185,7 @@ TEST_F(platform_test, lead_byte_as_the_last_byte_is_a_bad_character)
     EXPECT_TRUE(stream_eof(s));
 }
 
-TEST_F(platform_test, lead_byte_before_ctrl_z_is_a_bad_character)
+TEST_F(reader, lead_byte_before_ctrl_z_is_a_bad_character)
 {
     text_stream *s = open_text("A\x82\x1a" "B");
     char buffer[8];
@@ -255,7 +257,7 @@ TEST_P(line_table, passes_over_the_line)
 
 INSTANTIATE_TEST_SUITE_P(lines, line_table, ::testing::ValuesIn(line_cases));
 
-TEST_F(platform_test, push_back_is_read_next_and_clears_the_end)
+TEST_F(reader, push_back_is_read_next_and_clears_the_end)
 {
     text_stream *s = open_text("A");
     EXPECT_EQ(stream_get(s), 'A');
@@ -270,7 +272,7 @@ TEST_F(platform_test, push_back_is_read_next_and_clears_the_end)
     EXPECT_EQ(stream_get(s), stream_end);
 }
 
-TEST_F(platform_test, a_read_error_is_the_end_of_the_input)
+TEST_F(reader, a_read_error_is_the_end_of_the_input)
 {
     fake().read_error_after = 3;
     text_stream *s = open_text("ABCDEF GH\n");
@@ -279,7 +281,7 @@ TEST_F(platform_test, a_read_error_is_the_end_of_the_input)
     EXPECT_EQ(stream_get(s), stream_end);
 }
 
-TEST_F(platform_test, a_read_error_at_once_gives_an_empty_input)
+TEST_F(reader, a_read_error_at_once_gives_an_empty_input)
 {
     fake().read_error_after = 0;
     text_stream *s = open_text("ABC\n");
@@ -288,7 +290,7 @@ TEST_F(platform_test, a_read_error_at_once_gives_an_empty_input)
     EXPECT_EQ(lex(s), "$");
 }
 
-TEST_F(platform_test, a_read_error_after_a_block_ends_the_input_there)
+TEST_F(reader, a_read_error_after_a_block_ends_the_input_there)
 {
     fake().read_chunk = 1;
     fake().read_error_after = 5;
@@ -296,7 +298,7 @@ TEST_F(platform_test, a_read_error_after_a_block_ends_the_input_there)
     EXPECT_EQ(lex(s), "[AB] / [C] $");
 }
 
-TEST_F(platform_test, a_missing_file_does_not_open)
+TEST_F(reader, a_missing_file_does_not_open)
 {
     text_stream s;
     EXPECT_EQ(stream_open(&s, "NONE.CFG"), 0);

@@ -6,6 +6,8 @@
 
 namespace {
 
+class listing : public platform_test {};
+
 struct listing_case {
     std::vector<std::string> tokens;
     std::string out;
@@ -43,7 +45,7 @@ TEST_P(listing_table, writes_each_token_and_a_blank)
 
 INSTANTIATE_TEST_SUITE_P(lines, listing_table, ::testing::ValuesIn(listing_cases));
 
-TEST_F(platform_test, list_command_writes_through_to_a_device)
+TEST_F(listing, list_command_writes_through_to_a_device)
 {
     fake().out_is_device = true;
     const char *tokens[] = {"a", "b", nullptr};
@@ -52,14 +54,14 @@ TEST_F(platform_test, list_command_writes_through_to_a_device)
     EXPECT_EQ(fake().out, "a b \r\n");
 }
 
-TEST_F(platform_test, the_interpreter_is_command_without_comspec)
+TEST_F(listing, the_interpreter_is_command_without_comspec)
 {
     fake().env = {"COMSPECX=A:\\X.COM", "PATH=C:\\DOS"};
     pick_interpreter();
     EXPECT_STREQ(interpreter_name, "command");
 }
 
-TEST_F(platform_test, the_interpreter_refers_to_the_comspec_value)
+TEST_F(listing, the_interpreter_refers_to_the_comspec_value)
 {
     fake().env = {"PATH=C:\\DOS", "COMSPEC=A:\\COMMAND.COM"};
     pick_interpreter();
@@ -67,7 +69,7 @@ TEST_F(platform_test, the_interpreter_refers_to_the_comspec_value)
     EXPECT_STREQ(interpreter_name, "A:\\COMMAND.COM");
 }
 
-TEST_F(platform_test, an_empty_comspec_is_taken_as_it_is)
+TEST_F(listing, an_empty_comspec_is_taken_as_it_is)
 {
     fake().env = {"COMSPEC="};
     pick_interpreter();
