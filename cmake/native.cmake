@@ -24,8 +24,8 @@ include(GoogleTest)
 file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${unit_sources})
 target_link_libraries(unit_tests vxm_native GTest::gtest GTest::gtest_main)
-target_compile_options(unit_tests PRIVATE -Wall -Wextra)
-gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
+target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
+gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30)
 
 # End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
