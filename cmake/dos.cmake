@@ -1,10 +1,10 @@
 # DOS target: flat .COM programs from the same g++ in 16-bit mode, with no
-# C library. dos_program(NAME sources...) builds build/NAME.COM.
+# C library, optimised for size across files (LTO). dos_program(NAME sources...) builds build/NAME.COM.
 set(dos_cxx_flags -m16 -march=i386 -Os -mregparm=3 -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions
     -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector
     -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections
-    --param=min-pagesize=0 -std=c++17 -Wall -Wextra -Werror
+    --param=min-pagesize=0 -flto -std=c++17 -Wall -Wextra -Werror
     -I${CMAKE_SOURCE_DIR}/include -I${CMAKE_SOURCE_DIR}/src/dos)
 set(dos_link_script ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 
@@ -30,6 +30,10 @@ function(dos_object out_var source)
   set(${out_var} ${obj} PARENT_SCOPE)
 endfunction()
 
+# Objects are built once by dos_objects; every program links after it, so
+# that parallel builds never compile the same object twice at once.
+add_custom_target(dos_objects)
+
 function(dos_program name)
   set(objs)
   foreach(src ${ARGN})
@@ -37,13 +41,16 @@ function(dos_program name)
     list(APPEND objs ${obj})
   endforeach()
   list(REMOVE_DUPLICATES objs)
+  set_property(GLOBAL APPEND PROPERTY dos_all_objects ${objs})
   set(com ${CMAKE_BINARY_DIR}/${name}.COM)
   add_custom_command(OUTPUT ${com}
-    COMMAND ld -m elf_i386 -T ${dos_link_script} --gc-sections
-            -Map ${CMAKE_BINARY_DIR}/${name}.map -o ${com} ${objs}
+    COMMAND ${CMAKE_CXX_COMPILER} ${dos_cxx_flags} -nostdlib -static -Wl,-m,elf_i386
+            -Wl,-T,${dos_link_script} -Wl,--gc-sections
+            -Wl,-Map,${CMAKE_BINARY_DIR}/${name}.map -o ${com} ${objs}
     DEPENDS ${objs} ${dos_link_script}
     VERBATIM)
   add_custom_target(dos_${name} ALL DEPENDS ${com})
+  add_dependencies(dos_${name} dos_objects)
 endfunction()
 
 dos_program(VXM ${core_sources} ${dos_runtime_sources})
@@ -57,3 +64,8 @@ foreach(helper ${dos_helper_sources})
   dos_program(${helper_upper} ${helper} ${dos_runtime_sources}
               ${CMAKE_SOURCE_DIR}/src/config/file_name.cpp)
 endforeach()
+
+get_property(all_objects GLOBAL PROPERTY dos_all_objects)
+list(REMOVE_DUPLICATES all_objects)
+add_custom_target(dos_object_files DEPENDS ${all_objects})
+add_dependencies(dos_objects dos_object_files)

@@ -20,26 +20,15 @@ static text_stream *try_open(const char *path)
     return stream_open(&config_stream, path) ? &config_stream : 0;
 }
 
-// Current directory, a backslash unless it is a root, name and ".cfg".
-// Gives an empty candidate when the directory cannot be queried.
+// Current directory, a backslash unless it is a root ("C:\"), the
+// program's name and ".cfg"; empty when the directory cannot be queried.
 static void current_dir_candidate(char *candidate, const char *program_name)
 {
     // At most 67 bytes ("C:\" and 64), so the candidate stays within 80.
     char cwd[current_dir_max + 1];
     candidate[0] = 0;
-    if (!sys_current_dir(0, cwd, sizeof cwd))
-        return;
-    u16 n = str_len(cwd);
-    u16 o = 0;
-    for (u16 i = 0; i < n; ++i)
-        candidate[o++] = cwd[i];
-    if (n != 3)
-        candidate[o++] = '\\';
-    for (const char *p = program_name; *p != 0; ++p)
-        candidate[o++] = *p;
-    for (const char *p = text_config_ext; *p != 0; ++p)
-        candidate[o++] = *p;
-    candidate[o] = 0;
+    if (sys_current_dir(0, cwd, sizeof cwd))
+        merge_file_name(candidate, path_buffer_size, "", cwd, program_name, text_config_ext);
 }
 
 text_stream *open_config(const char *program_path)

@@ -1,4 +1,8 @@
 // Calls into DOS (int 21h) and the program's own memory layout.
+//
+// The DOS build links with LTO: a global that only assembly names (in an
+// asm string) must be declared extern "C" and __attribute__((used)), or it
+// is dropped and the reference silently resolves to nothing.
 #ifndef VXM_DOS_H
 #define VXM_DOS_H
 

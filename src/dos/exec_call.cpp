@@ -5,8 +5,8 @@
 #include "dos.h"
 
 extern "C" {
-u16 exec_saved_ss;
-u32 exec_saved_esp;
+__attribute__((used)) u16 exec_saved_ss;
+__attribute__((used)) u32 exec_saved_esp;
 }
 
 static exec_params params;

@@ -11,7 +11,7 @@ enum { stack_bytes = 2048, environment_limit = 32768 };
 
 // The stack is the last thing in the zeroed storage.
 extern "C" {
-__attribute__((section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
+__attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
 // Entry at 100h: check the memory DOS gave us, zero .bss, load the whole
