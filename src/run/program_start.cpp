@@ -56,10 +56,12 @@ struct path_builder {
 
 static bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// Appends one directory component, resolving "." and "..".
+// Appends one directory component, resolving "." and "..". An empty one
+// (before a leading, after a final or between doubled separators) adds
+// nothing: a backslash for it would double the one the file name gets.
 static void add_component(path_builder &p, const char *c, u16 n)
 {
-    if (n == 1 && c[0] == '.')
+    if (n == 0 || (n == 1 && c[0] == '.'))
         return;
     if (n == 2 && c[0] == '.' && c[1] == '.') {
         while (p.len > 3 && p.text[p.len - 1] != '\\')
