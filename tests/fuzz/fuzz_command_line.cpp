@@ -3,12 +3,16 @@
 // the pattern, then one command line for the pattern line and one for each
 // indented line after it. Every list read must hold a null entry within
 // its 20 entries, write nothing outside them, and refer only to tokens
-// that lie whole inside arg_area, one behind the other.
+// that lie whole inside arg_area, one behind the other. Each list is then
+// started as a child, and the interpreter must receive as its command tail
+// the list's entries from entry 1 on, each behind a blank, up to the first
+// null or empty entry or the one that would pass 126 bytes.
 //
 // Input: the file name, a zero byte, the configuration bytes.
 
 #include "config.h"
 #include "fuzz_support.h"
+#include "run.h"
 #include "streams.h"
 
 namespace {
@@ -38,6 +42,18 @@ void check_list(const char *const *slots)
     fuzz_check(i < arg_list_size);
 }
 
+std::string expected_tail(const char *const *list)
+{
+    std::string text;
+    for (int i = 1; list[i] != nullptr && list[i][0] != 0; ++i) {
+        std::string piece = std::string(" ") + list[i];
+        if (text.size() + piece.size() > tail_text_max)
+            break;
+        text += piece;
+    }
+    return std::string(1, (char)text.size()) + text + "\r";
+}
+
 void read_one_line(text_stream *s)
 {
     const char *slots[2 * guard_entries + arg_list_size];
@@ -45,6 +61,12 @@ void read_one_line(text_stream *s)
         slot = &guard_mark;
     read_command_line(slots + guard_entries + arg_first_token, arg_area, s);
     check_list(slots);
+
+    const char **list = slots + guard_entries;
+    size_t starts = fake().starts.size();
+    fuzz_check(run_command(list) == 0);
+    fuzz_check(fake().starts.size() == starts + 1);
+    fuzz_check(fake().starts.back().tail == expected_tail(list));
 }
 
 }  // namespace
@@ -55,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fresh_start();
     std::string name = in.segment();
     fake_add_file("C:\\WORK\\VXM.cfg", in.rest());
+    fake_add_file("C:\\COMMAND.COM", "");
+    fake().env = {"COMSPEC=C:\\COMMAND.COM"};
     launch_state.target_name = name.c_str();
+    launch_state.run_mode = mode_child;
+    pick_interpreter();
 
     static text_stream stream;
     fuzz_check(stream_open(&stream, "C:\\WORK\\VXM.cfg"));

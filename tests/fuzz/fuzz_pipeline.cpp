@@ -2,14 +2,17 @@
 // entry lookup, command lines and program starts, run through the driver
 // against the stand-in platform. Every start must receive a well-formed
 // command tail (count byte, at most 126 bytes of text, carriage return)
-// for an interpreter file that exists, and the run must end with one of
-// the launcher's exit statuses.
+// for an interpreter file that exists, the run must end with one of the
+// launcher's exit statuses, and an interpreter that COMSPEC or PATH names
+// plainly must be found.
 //
 // Input: one byte of flags (below), the file name, a zero byte; with
-// flag_config the -f name and a zero byte; with flag_path the PATH value
-// and a zero byte; the rest is the configuration file.
+// flag_config the -f name and a zero byte; with flag_path the PATH value,
+// a zero byte, the COMSPEC value (none when empty) and a zero byte; the
+// rest is the configuration file.
 
 #include "fuzz_support.h"
+#include "platform.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ enum {
     flag_test = 0x01,          // -t
     flag_config = 0x02,        // -f<name>
     flag_config_apart = 0x04,  // -f <name>, as two arguments
-    flag_path = 0x08,          // no COMSPEC, PATH from the input
+    flag_path = 0x08,          // PATH and COMSPEC from the input
     flag_device = 0x10,        // standard output is the console
     flag_small_reads = 0x20,   // the file arrives a few bytes per read
     flag_start_fails = 0x40,   // the system refuses the first start
@@ -26,7 +29,9 @@ enum {
 
 enum { overlay_status = 42 };
 
-const char *const programs[] = {"C:\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"};
+// The interpreters that exist, and the directories that hold them.
+const char *const programs[] = {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"};
+const char *const program_dirs[] = {"C:\\DOS", "D:\\BIN"};
 
 bool is_program(const std::string &path)
 {
@@ -34,6 +39,42 @@ bool is_program(const std::string &path)
         if (path == p)
             return true;
     return false;
+}
+
+std::string upper_with_backslashes(std::string s)
+{
+    for (auto &c : s) {
+        c = (char)upper_ascii((u8)c);
+        if (c == '/')
+            c = '\\';
+    }
+    return s;
+}
+
+// Does COMSPEC name an interpreter by its full path (in either case)?
+bool comspec_names_program(const std::string &comspec)
+{
+    return is_program(upper_with_backslashes(comspec));
+}
+
+// Does PATH list a directory of an interpreter, by its full path with or
+// without one final separator?
+bool path_lists_program_dir(const std::string &path)
+{
+    size_t start = 0;
+    for (;;) {
+        size_t end = path.find(';', start);
+        std::string element =
+            upper_with_backslashes(path.substr(start, end == std::string::npos ? end : end - start));
+        if (element.size() > 3 && element.back() == '\\')
+            element.pop_back();
+        for (const char *d : program_dirs)
+            if (element == d)
+                return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
 }
 
 void check_tail(const std::string &tail)
@@ -55,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t flags = in.byte();
     std::string name = in.segment();
     std::string config_name = (flags & flag_config) ? in.segment() : "";
-    std::string path = (flags & flag_path) ? in.segment() : "";
+    std::string path = (flags & flag_path) ? in.segment() : "C:\\DOS";
+    std::string comspec = (flags & flag_path) ? in.segment() : programs[0];
     std::string config = in.rest();
 
     fresh_start();
@@ -64,10 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const char *p : programs)
         fake_add_file(p, "");
     fake_add_file((flags & flag_program_dir) ? "C:\\TOOLS\\VXM.cfg" : "C:\\WORK\\VXM.cfg", config);
-    if (flags & flag_path)
-        f.env = {"PATH=" + path};
-    else
-        f.env = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
+    f.env = {"PATH=" + path};
+    if (!comspec.empty())
+        f.env.push_back("COMSPEC=" + comspec);
     f.out_is_device = (flags & flag_device) != 0;
     if (flags & flag_small_reads)
         f.read_chunk = 3;
@@ -107,5 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (status == overlay_status)
         fuzz_check(!f.starts.empty() && f.starts.back().mode == 1);
+    bool findable = comspec.empty() ? path_lists_program_dir(path) : comspec_names_program(comspec);
+    if (findable)
+        fuzz_check(start_error != ENOENT);
     return 0;
 }

@@ -57,8 +57,20 @@ put('pipeline', 'config_bare', bytes([0x87]) + b'PIC.MAG\0VXM.cfg\0' + configs['
 put('pipeline', 'config_long', bytes([0x83]) + b'PIC.MAG\0VERYLONGNAME.CONFIG\0' + configs['basic'])
 put('pipeline', 'config_missing', bytes([0x03]) + b'PIC.MAG\0D:\\ETC\\MY.CNF\0' + configs['basic'])
 put('pipeline', 'program_dir', bytes([0x80]) + b'PIC.MAG\0' + configs['entry'])
-put('pipeline', 'path_search', bytes([0x08]) + b'PIC.MAG\0C:\\DOS;D:\\BIN;D:\0' + configs['entry'])
-put('pipeline', 'path_odd', bytes([0x08]) + b'PIC.MAG\0;;C:..\\..\\X;' + SJ_HYO + b'\\;D:/BIN/\0' + configs['basic'])
+# PATH and COMSPEC from the input (flag 0x08): the PATH value, then the
+# COMSPEC value (none when empty).
+envs = {
+  'path_search': (b'C:\\TEMP;D:\\BIN\\;D:', b''),
+  'path_odd': (b';;C:..\\..\\X;' + SJ_HYO + b'\\;D:/BIN/', b''),
+  'path_root': (b'C:\\;D:', b''),
+  'comspec_full': (b'', b'C:\\DOS\\COMMAND.COM'),
+  'comspec_lower': (b'', b'c:/dos/command.com'),
+  'comspec_relative': (b'C:\\DOS', b'COMMAND'),
+  'comspec_wildcard': (b'C:\\DOS', b'C:\\DOS\\*.COM'),
+  'comspec_dotdot': (b'', b'C:\\WORK\\..\\DOS\\.\\COMMAND.COM'),
+}
+for key, (path, comspec) in envs.items():
+    put('pipeline', key, bytes([0x08]) + b'PIC.MAG\0' + path + b'\0' + comspec + b'\0' + configs['entry'])
 put('pipeline', 'help', bytes([0x00]) + b'-h\0' + configs['basic'])
 put('pipeline', 'option_name', bytes([0x01]) + b'-x\0' + configs['basic'])
 
