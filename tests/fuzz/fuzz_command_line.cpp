@@ -7,6 +7,9 @@
 // started as a child, and the interpreter must receive as its command tail
 // the list's entries from entry 1 on, each behind a blank, up to the first
 // null or empty entry or the one that would pass 126 bytes.
+// The file arrives in reads of a size that varies with the input, and
+// read whole through a stream first it must give its bytes without
+// carriage returns, up to the first Ctrl-Z.
 //
 // Input: the file name, a zero byte, the configuration bytes.
 
@@ -69,6 +72,24 @@ void read_one_line(text_stream *s)
     fuzz_check(fake().starts.back().tail == expected_tail(list));
 }
 
+void check_text_mode(const std::string &bytes)
+{
+    std::string expected;
+    for (char c : bytes) {
+        if (c == 0x1A)
+            break;
+        if (c != '\r')
+            expected += c;
+    }
+    static text_stream s;
+    fuzz_check(stream_open(&s, "C:\\WORK\\VXM.cfg"));
+    std::string got;
+    for (i16 c = stream_get(&s); c != stream_end; c = stream_get(&s))
+        got += (char)c;
+    fuzz_check(got == expected);
+    fuzz_check(stream_eof(&s));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -76,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz_input in{data, size, 0};
     fresh_start();
     std::string name = in.segment();
-    fake_add_file("C:\\WORK\\VXM.cfg", in.rest());
+    std::string config = in.rest();
+    fake_add_file("C:\\WORK\\VXM.cfg", config);
+    fake().read_chunk = 1 + (int)(size % 600);
+    check_text_mode(config);
     fake_add_file("C:\\COMMAND.COM", "");
     fake().env = {"COMSPEC=C:\\COMMAND.COM"};
     launch_state.target_name = name.c_str();

@@ -4,6 +4,8 @@
 // consecutive pieces of the text (leading spaces skipped, first 80 bytes),
 // so the drive and the directory are always taken from where they start,
 // and when no part was cut they join to the text itself.
+// Match: the text matches itself as a pattern, also with its letters
+// changed in case either way.
 // Merge: the four parts (taken from the input as they come, of any
 // length) are joined into a buffer of the size given, with guard bytes
 // behind it; the result is the whole join cut to size - 1 bytes.
@@ -61,6 +63,21 @@ void check_split(const uint8_t *data, size_t size)
         fuzz_check(joined == t);
 }
 
+void check_match(const uint8_t *data, size_t size)
+{
+    std::string text((const char *)data, strnlen((const char *)data, size));
+    std::string upper = text, lower = text;
+    for (auto &c : upper)
+        c = (char)upper_ascii((u8)c);
+    for (auto &c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c + 0x20);
+    fuzz_check(match_file_name(text.c_str(), text.c_str()) == 1);
+    fuzz_check(match_file_name(text.c_str(), upper.c_str()) == 1);
+    fuzz_check(match_file_name(lower.c_str(), upper.c_str()) == 1);
+    fuzz_check(match_file_name(upper.c_str(), lower.c_str()) == 1);
+}
+
 // Does dir end in a slash, or in a backslash that is no pair's second byte?
 bool ends_in_separator(const std::string &dir)
 {
@@ -111,6 +128,7 @@ void check_merge(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     check_split(data, size);
+    check_match(data, size);
     check_merge(data, size);
     return 0;
 }
