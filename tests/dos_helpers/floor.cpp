@@ -1,0 +1,52 @@
+// The least work any program does that reads a whole file: open it with
+// int 21h 3Dh, read it with 3Fh in 512-byte blocks and touch each byte once
+// (summing them, so that the loop cannot be left out). The benchmark times
+// it next to the launcher's scan of the same file.
+//
+//   FLOOR path
+//
+// Writes "bytes=N sum=S" to standard output.
+
+#include "dos.h"
+#include "platform.h"
+#include "streams.h"
+
+enum { block_size = 512 };
+
+static u8 block[block_size];
+
+static void say_number(u32 v)
+{
+    char text[10];
+    u16 n = sizeof text;
+    do {
+        text[--n] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    out_write(handle_stdout, text + n, (u16)(sizeof text - n));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 255;
+    i16 h = sys_open_read(argv[1]);
+    if (h < 0)
+        return 254;
+    u32 bytes = 0;
+    u16 sum = 0;
+    for (;;) {
+        i16 got = sys_read(h, block, block_size);
+        if (got <= 0)
+            break;
+        for (i16 i = 0; i < got; ++i)
+            sum = (u16)(sum + block[i]);
+        bytes += (u32)got;
+    }
+    out_text(handle_stdout, "bytes=");
+    say_number(bytes);
+    out_text(handle_stdout, " sum=");
+    say_number(sum);
+    out_text(handle_stdout, "\n");
+    return 0;
+}
