@@ -1,15 +1,98 @@
-// Program start through load-and-execute.
+// Program start through load-and-execute: as a child that is waited for,
+// or in the launcher's place. The program file is checked first so that a
+// file DOS could not load is reported as such.
 
 #include "dos.h"
+#include "exec_call.h"
+#include "overlay.h"
 #include "platform.h"
 
 i16 start_error;
 
+i16 start_error_from_dos(u16 code)
+{
+    switch (code) {
+    case 1: return EINVAL;
+    case 2:
+    case 3: return ENOENT;
+    case 7:
+    case 8:
+    case 9: return ENOMEM;
+    case 10: return E2BIG;
+    case 11: return ENOEXEC;
+    default: return error_other;
+    }
+}
+
+enum { exe_header_bytes = 28, psp_paragraphs = 0x10, com_stack_bytes = 0x100 };
+
+static u16 word_at(const u8 *p) { return (u16)(p[0] | (p[1] << 8)); }
+
+// The memory an .EXE asks for: its load image and minimum allocation. A
+// header that leaves no image, or is not whole, makes no program.
+static i16 exe_needs(const u8 *h, u16 got, program_needs *needs)
+{
+    if (got < exe_header_bytes)
+        return ENOEXEC;
+    u16 last = word_at(h + 2), pages = word_at(h + 4), header = word_at(h + 8);
+    if (pages == 0 || last >= 512 || header < 2)
+        return ENOEXEC;
+    u32 image = (u32)pages * 512 - (last != 0 ? 512u - last : 0u);
+    u32 header_bytes = (u32)header * 16;
+    if (header_bytes >= image)
+        return ENOEXEC;
+    needs->paragraphs = ((image - header_bytes + 15) >> 4) + word_at(h + 0x0A) + psp_paragraphs;
+    return 0;
+}
+
+i16 inspect_program(const char *path, program_needs *needs)
+{
+    dos_regs open = {0x3D00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    if (!dos_call(open))
+        return start_error_from_dos(open.ax);
+    u16 handle = open.ax;
+    u8 header[exe_header_bytes];
+    dos_regs read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header, 0, 0};
+    bool read_ok = dos_call(read);
+    dos_regs seek = {0x4202, handle, 0, 0, 0, 0};
+    bool seek_ok = dos_call(seek);
+    dos_regs close = {0x3E00, handle, 0, 0, 0, 0};
+    dos_call(close);
+    if (!read_ok || !seek_ok)
+        return error_other;
+    u32 size = (u32)seek.ax | ((u32)seek.dx << 16);
+    u16 got = read.ax;
+    if (size == 0 || got == 0)
+        return ENOEXEC;
+    if (got >= 2 && ((header[0] == 'M' && header[1] == 'Z') || (header[0] == 'Z' && header[1] == 'M')))
+        return exe_needs(header, got, needs);
+    // A .COM, its PSP and a stack word must fit one segment; DOS gives it
+    // up to 64 KiB, and it wants some stack above the image.
+    if (size > 0x10000 - 0x100 - 2) {
+        needs->paragraphs = 0x10000;
+        return 0;
+    }
+    needs->paragraphs = (size + 0x100 + com_stack_bytes + 15) >> 4;
+    if (needs->paragraphs > 0x1000)
+        needs->paragraphs = 0x1000;
+    return 0;
+}
+
 i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
 {
-    (void)mode;
-    (void)full_path;
-    (void)tail;
-    start_error = EINVAL;
-    return -1;
+    program_needs needs = {0};
+    i16 error = mode == mode_child || mode == mode_overlay ? inspect_program(full_path, &needs)
+                                                            : (i16)EINVAL;
+    if (error != 0) {
+        start_error = error;
+        return -1;
+    }
+    if (mode == mode_overlay)
+        return overlay_exec(full_path, tail, needs);
+    u16 code;
+    if (!dos_load_exec(full_path, tail, &code)) {
+        start_error = start_error_from_dos(code);
+        return -1;
+    }
+    return (i16)(dos_child_status() & 0xFF);
 }

@@ -98,18 +98,20 @@ static void add_components(path_builder &p, const char *dir, u16 n)
 
 // The absolute directory "D:\..." for a drive letter (0 for the current
 // drive) and a directory that may be relative to that drive's current one.
+// The system's current directory is already absolute and plain.
 static bool absolute_dir(path_builder &p, char drive, const char *dir, u16 n)
 {
-    char cwd[path_buffer_size];
     u8 number = drive == 0 ? 0 : (u8)(upper_ascii((u8)drive) - 'A' + 1);
-    if (!sys_current_dir(number, cwd, sizeof cwd))
-        return false;
-    p.len = 0;
     p.overflow = false;
-    p.add(cwd[0]);
-    p.add(":\\");
-    if (n == 0 || !is_separator(dir[0]))
-        add_components(p, cwd + 3, str_len(cwd + 3));
+    if (!sys_current_dir(number, p.text, sizeof p.text)) {
+        p.len = 0;
+        p.text[0] = 0;
+        return false;
+    }
+    p.len = str_len(p.text);
+    if (n != 0 && is_separator(dir[0]))
+        p.len = 3;
+    p.text[p.len] = 0;
     add_components(p, dir, n);
     return !p.overflow;
 }
@@ -126,13 +128,16 @@ static void upper_single_bytes(char *s)
 }
 
 // Tries name (and, without an extension, name.COM and name.EXE) in the
-// absolute directory dir; fills found with the first existing file.
-static bool try_directory(char *found, const path_builder &dir, const file_name_parts &parts)
+// absolute directory that p holds, appending to it in place; p then holds
+// the first existing file.
+static bool try_directory(path_builder &p, const file_name_parts &parts)
 {
     static const char *const extensions[3] = {"", ".COM", ".EXE"};
+    u16 dir_len = p.len;
     int tries = parts.ext[0] == 0 ? 3 : 1;
     for (int i = 0; i < tries; ++i) {
-        path_builder p = dir;
+        p.len = dir_len;
+        p.overflow = false;
         if (p.len > 3)
             p.add('\\');
         p.add(parts.name);
@@ -140,17 +145,15 @@ static bool try_directory(char *found, const path_builder &dir, const file_name_
         if (p.overflow)
             continue;
         upper_single_bytes(p.text);
-        if (sys_file_exists(p.text)) {
-            str_copy_max(found, p.text, path_buffer_size - 1);
+        if (sys_file_exists(p.text))
             return true;
-        }
     }
     return false;
 }
 
 // The directories of PATH in turn; an element without a directory is the
 // root of its drive.
-static bool search_path(char *found, const file_name_parts &parts)
+static bool search_path(path_builder &p, const file_name_parts &parts)
 {
     const char *list = sys_getenv("PATH");
     if (list == 0)
@@ -167,9 +170,7 @@ static bool search_path(char *found, const file_name_parts &parts)
             dir += 2;
             n = (u16)(n - 2);
         }
-        path_builder p;
-        if (absolute_dir(p, drive, n == 0 ? "\\" : dir, n == 0 ? 1 : n) &&
-            try_directory(found, p, parts))
+        if (absolute_dir(p, drive, n == 0 ? "\\" : dir, n == 0 ? 1 : n) && try_directory(p, parts))
             return true;
         if (*end == 0)
             return false;
@@ -177,19 +178,30 @@ static bool search_path(char *found, const file_name_parts &parts)
     }
 }
 
-// The program file for name: its own directory (or the current directory
-// of its drive), then PATH for a name without a directory.
-static bool find_program(char *found, const char *name)
+// The program file for name, left in p: its own directory (or the current
+// directory of its drive), then PATH for a name without a directory. Kept
+// out of line so that the file-name parts leave the stack before the start.
+__attribute__((noinline)) static bool find_program(path_builder &p, const char *name)
 {
     file_name_parts parts;
     split_file_name(name, &parts);
     if (parts.name[0] == 0 || has_wildcard(parts.name) || has_wildcard(parts.ext))
         return false;
-    path_builder p;
     u16 dir_len = str_len(parts.dir);
-    if (absolute_dir(p, parts.drive[0], parts.dir, dir_len) && try_directory(found, p, parts))
+    if (absolute_dir(p, parts.drive[0], parts.dir, dir_len) && try_directory(p, parts))
         return true;
-    return dir_len == 0 && search_path(found, parts);
+    return dir_len == 0 && search_path(p, parts);
+}
+
+// The tail is built only now, out of line, so that it takes no stack
+// during the search.
+__attribute__((noinline)) static i16 start_with_tail(u8 mode, const char *path,
+                                                     const char *const *args)
+{
+    u8 tail[tail_size];
+    build_tail(tail, args);
+    out_flush();
+    return sys_exec(mode, path, tail);
 }
 
 i16 start_program(u8 mode, const char *program, const char *const *args)
@@ -198,8 +210,8 @@ i16 start_program(u8 mode, const char *program, const char *const *args)
         start_error = EINVAL;
         return -1;
     }
-    char full_path[path_buffer_size];
-    if (!find_program(full_path, program)) {
+    path_builder found;
+    if (!find_program(found, program)) {
         start_error = ENOENT;
         return -1;
     }
@@ -207,8 +219,5 @@ i16 start_program(u8 mode, const char *program, const char *const *args)
         start_error = ENOMEM;
         return -1;
     }
-    u8 tail[tail_size];
-    build_tail(tail, args);
-    out_flush();
-    return sys_exec(mode, full_path, tail);
+    return start_with_tail(mode, found.text, args);
 }

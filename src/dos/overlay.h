@@ -1,0 +1,50 @@
+// Starting a program in the launcher's place: a small resident part moved
+// behind the PSP loads and runs it, and ends with its return code.
+#ifndef VXM_OVERLAY_H
+#define VXM_OVERLAY_H
+
+#include "exec_call.h"
+#include "vxm.h"
+
+// Paragraphs DOS needs to load a program file (PSP, load image and
+// minimum allocation), as read from its header; above 0xFFFF for a .COM
+// that cannot fit one segment.
+struct program_needs {
+    u32 paragraphs;
+};
+
+// Error code (start_error's values) or 0 when path opens and holds a
+// program DOS can load: a non-empty .COM image or a sound 'MZ' header.
+i16 inspect_program(const char *path, program_needs *needs);
+
+// DOS error code of load-and-execute or of the file services, as an
+// error code of a failed start.
+i16 start_error_from_dos(u16 code);
+
+// Gives up the launcher's memory and runs the program; the process then
+// ends with its return code, or with 2 when it could not be loaded. Comes
+// back only when the start cannot even be tried (the memory left after
+// the move would not hold the program), with start_error set.
+i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs);
+
+// What the resident part needs, filled before it is entered. It lies in
+// .bss, above everything that is moved, and the resident part reads it
+// before the environment copy may overwrite it.
+struct __attribute__((packed)) overlay_plan_record {
+    u16 stack_top;        // the resident part's stack, above the path
+    u16 env_source;       // the environment strings, closing empty one included
+    u16 env_dest;         // on a paragraph boundary above the stack
+    u16 env_bytes;
+    u16 keep_paragraphs;  // the block from the PSP on, once shrunk
+    u16 data_bytes;       // bytes of params and path below
+    exec_params params;
+    char path[path_buffer_size];
+};
+
+extern "C" overlay_plan_record overlay_plan;
+// The resident code, as linked; it is copied to offset 100h and run there.
+extern "C" const u8 overlay_resident_start[], overlay_resident_end[];
+// Copies the resident code to 100h and jumps into it.
+extern "C" [[noreturn]] void overlay_enter();
+
+#endif

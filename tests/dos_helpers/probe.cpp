@@ -1,0 +1,204 @@
+// Stand-in command interpreter for the tests: appends to a log what it was
+// given (command tail with its count byte, program path, environment) and
+// the memory around it, then ends with the status its arguments ask for.
+//
+//   PROBE [/c] [exit=N] [vanish] [anything...]
+//
+// The log is C:\PROBE.LOG, or the file named by PROBELOG. Each run appends
+//   run
+//   tail=COUNT:TEXT      the raw tail text, exactly as DOS passed it
+//   path=PROGRAM PATH    as DOS put it behind the environment
+//   psp=SEG parent=SEG   in hex
+//   free=PARAGRAPHS      the largest free block (int 21h 48h, BX=FFFFh)
+//   stack=BYTES sp=SP    with STACKAT=OFFSET,SIZE (hex): how much of the
+//                        parent's stack area at that offset was ever used,
+//                        and the parent's stack pointer at the start (hex)
+//   env=NAME=VALUE       one line each
+//   end
+// exit=N ends with status N; vanish renames the probe's own file to a .OLD
+// name, so that it cannot be started again under its name.
+
+#include "dos.h"
+#include "platform.h"
+
+static const char default_log[] = "C:\\PROBE.LOG";
+
+static char line[300];
+static u16 line_len;
+
+static void put(const char *s)
+{
+    for (; *s != 0 && line_len < sizeof line; ++s)
+        line[line_len++] = *s;
+}
+
+static void put_bytes(const u8 *p, u16 n)
+{
+    for (u16 i = 0; i < n && line_len < sizeof line; ++i)
+        line[line_len++] = (char)p[i];
+}
+
+static void put_number(u32 v, u16 base)
+{
+    char digits[12];
+    u16 n = 0;
+    do {
+        digits[n++] = "0123456789ABCDEF"[v % base];
+        v /= base;
+    } while (v != 0);
+    while (n > 0 && line_len < sizeof line)
+        line[line_len++] = digits[--n];
+}
+
+static i16 log_handle = -1;
+
+static void end_line()
+{
+    put("\r\n");
+    if (log_handle >= 0)
+        sys_write(log_handle, line, line_len);
+    line_len = 0;
+}
+
+static i16 open_log(const char *path)
+{
+    dos_regs r = {0x3D01, 0, 0, (u16)(unsigned long)path, 0, 0};
+    if (dos_call(r)) {
+        dos_regs end = {0x4202, r.ax, 0, 0, 0, 0};
+        dos_call(end);
+        return (i16)r.ax;
+    }
+    dos_regs c = {0x3C00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    return dos_call(c) ? (i16)c.ax : -1;
+}
+
+static u32 parse(const char *s, u16 base)
+{
+    u32 v = 0;
+    for (; *s != 0 && *s != ','; ++s) {
+        u8 c = upper_ascii((u8)*s);
+        u16 d = c >= 'A' ? (u16)(c - 'A' + 10) : (u16)(c - '0');
+        if (d >= base)
+            break;
+        v = v * base + d;
+    }
+    return v;
+}
+
+static bool starts_with(const char *s, const char *head)
+{
+    for (; *head != 0; ++s, ++head)
+        if (upper_ascii((u8)*s) != (u8)*head)
+            return false;
+    return true;
+}
+
+static u8 peek_byte(u16 seg, u16 offset)
+{
+    u8 v;
+    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(v)
+                 : "r"(seg), "r"((unsigned long)offset)
+                 : "memory");
+    return v;
+}
+
+static u16 peek_word(u16 seg, u16 offset)
+{
+    return (u16)(peek_byte(seg, offset) | (peek_byte(seg, (u16)(offset + 1)) << 8));
+}
+
+// Bytes of the parent's stack area that are no longer zero, counted from
+// the low end where the stack would grow to. The area starts zeroed.
+static u16 parent_stack_used(const char *spec)
+{
+    u16 offset = (u16)parse(spec, 16);
+    const char *comma = spec;
+    while (*comma != 0 && *comma != ',')
+        ++comma;
+    u16 size = *comma == ',' ? (u16)parse(comma + 1, 16) : 0;
+    u16 parent = *(u16 *)(psp + 0x16);
+    u16 untouched = 0;
+    while (untouched < size && peek_byte(parent, (u16)(offset + untouched)) == 0)
+        ++untouched;
+    return (u16)(size - untouched);
+}
+
+static void rename_to_old(const char *path)
+{
+    static char renamed[path_buffer_size];
+    u16 n = 0, dot = 0xFFFF;
+    for (; path[n] != 0 && n + 5u < sizeof renamed; ++n) {
+        renamed[n] = path[n];
+        if (path[n] == '.')
+            dot = n;
+        if (path[n] == '\\')
+            dot = 0xFFFF;
+    }
+    if (dot != 0xFFFF)
+        n = dot;
+    str_copy_max(renamed + n, ".OLD", 4);
+    dos_regs r = {0x5600, 0, 0, (u16)(unsigned long)path, 0, (u16)(unsigned long)renamed};
+    dos_call(r);   // ES = DS
+}
+
+int main(int argc, char **argv)
+{
+    const char *log = sys_getenv("PROBELOG");
+    log_handle = open_log(log != 0 && log[0] != 0 ? log : default_log);
+
+    put("run");
+    end_line();
+    put("tail=");
+    put_number(psp[0x80], 10);
+    put(":");
+    put_bytes(psp + 0x81, psp[0x80] <= 126 ? psp[0x80] : 126);
+    end_line();
+    put("path=");
+    put(argv[0]);
+    end_line();
+
+    dos_regs me = {0x6200, 0, 0, 0, 0, 0};
+    dos_call(me);
+    put("psp=");
+    put_number(me.bx, 16);
+    put(" parent=");
+    put_number(*(u16 *)(psp + 0x16), 16);
+    end_line();
+    dos_regs mem = {0x4800, 0xFFFF, 0, 0, 0, 0};
+    dos_call(mem);
+    put("free=");
+    put_number(mem.bx, 10);
+    end_line();
+    const char *stack_at = sys_getenv("STACKAT");
+    if (stack_at != 0) {
+        put("stack=");
+        put_number(parent_stack_used(stack_at), 10);
+        put(" sp=");
+        put_number(peek_word(*(u16 *)(psp + 0x16), 0x2E), 16);
+        end_line();
+    }
+    for (const char *e = dos_environment; *e != 0;) {
+        put("env=");
+        put(e);
+        end_line();
+        while (*e != 0)
+            ++e;
+        ++e;
+    }
+    put("end");
+    end_line();
+    if (log_handle >= 0) {
+        dos_regs c = {0x3E00, (u16)log_handle, 0, 0, 0, 0};
+        dos_call(c);
+    }
+
+    int status = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (starts_with(argv[i], "EXIT="))
+            status = (int)parse(argv[i] + 5, 10);
+        else if (starts_with(argv[i], "VANISH"))
+            rename_to_old(argv[0]);
+    }
+    return status;
+}
