@@ -2,7 +2,7 @@
 // entry lookup, command lines and program starts, run through the driver
 // against the stand-in platform. Every start must receive a well-formed
 // command tail (count byte, at most 126 bytes of text, carriage return)
-// for an interpreter file that exists, the run must end with one of the
+// for a file that exists, by its absolute path, the run must end with one of the
 // launcher's exit statuses, and an interpreter that COMSPEC or PATH names
 // plainly must be found.
 //
@@ -29,6 +29,13 @@ enum {
 
 enum { overlay_status = 42 };
 
+std::string upper_ascii_only(std::string s)
+{
+    for (auto &c : s)
+        c = (char)upper_ascii((u8)c);
+    return s;
+}
+
 // The interpreters that exist, and the directories that hold them.
 const char *const programs[] = {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"};
 const char *const program_dirs[] = {"C:\\DOS", "D:\\BIN"};
@@ -37,6 +44,19 @@ bool is_program(const std::string &path)
 {
     for (const char *p : programs)
         if (path == p)
+            return true;
+    return false;
+}
+
+// A start goes to an existing file (what an overlong COMSPEC names once
+// it is cut to the parts of a file name may be any file) by its absolute
+// path.
+bool names_a_file(const std::string &path)
+{
+    if (path.size() < 4 || path[1] != ':' || path[2] != '\\')
+        return false;
+    for (const auto &file : fake().files)
+        if (upper_ascii_only(file.first) == upper_ascii_only(path))
             return true;
     return false;
 }
@@ -140,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < f.starts.size(); ++i) {
         const fake_start &s = f.starts[i];
         check_tail(s.tail);
-        fuzz_check(is_program(s.path));
+        fuzz_check(names_a_file(s.path));
         fuzz_check(s.mode == 0 || s.mode == 1);
         // An overlay that starts never comes back.
         if (s.mode == 1 && !(flags & flag_start_fails))
