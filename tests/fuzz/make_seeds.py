@@ -68,6 +68,7 @@ envs = {
   'comspec_relative': (b'C:\\DOS', b'COMMAND'),
   'comspec_wildcard': (b'C:\\DOS', b'C:\\DOS\\*.COM'),
   'comspec_dotdot': (b'', b'C:\\WORK\\..\\DOS\\.\\COMMAND.COM'),
+  'comspec_overlong': (b'', b'VXM.cfg' + b'X' * 80),
 }
 for key, (path, comspec) in envs.items():
     put('pipeline', key, bytes([0x08]) + b'PIC.MAG\0' + path + b'\0' + comspec + b'\0' + configs['entry'])
