@@ -45,9 +45,9 @@ step() {
     step 'VXM -t A:CAT.JPG'
     printf 'echo.>> C:\\T.TXT\r\necho --- one command line: an overlay>> C:\\T.TXT\r\n'
     step 'VXM PICS\GIRL.MAG'
+    step 'VXM PICS\CAT.JPG'
     printf 'echo.>> C:\\T.TXT\r\necho --- two command lines: children, in turn>> C:\\T.TXT\r\n'
     step 'VXM PICS\SUNSET.PI'
-    step 'VXM PICS\CAT.JPG'
 } > "$drive/DEMO.BAT"
 
 if [ $window = 1 ]; then

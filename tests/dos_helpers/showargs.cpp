@@ -1,5 +1,6 @@
-// Stand-in viewer for the demo: prints its own name and the command tail
-// it received, and says whether the file named first exists.
+// Stand-in viewer for the demo: prints its own name and the arguments it
+// received, and says whether the file named first exists. Started as
+// PICONV it plays a converter and creates the file named second.
 
 #include "config.h"
 #include "dos.h"
@@ -27,6 +28,17 @@ int main(int argc, char **argv)
         say(h >= 0 ? "] opened " : "] cannot open ");
         say(argv[1]);
         say("\n");
+    }
+    if (argc > 2 && str_equal(me.name, "PICONV")) {
+        dos_regs r = {0x3C00, 0, 0, (u16)(unsigned long)argv[2], 0, 0};
+        if (dos_call(r)) {
+            sys_write((i16)r.ax, "BM", 2);
+            dos_regs c = {0x3E00, r.ax, 0, 0, 0, 0};
+            dos_call(c);
+            say("  [PICONV] wrote ");
+            say(argv[2]);
+            say("\n");
+        }
     }
     return 0;
 }
