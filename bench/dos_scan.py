@@ -91,7 +91,7 @@ def write_tree(work, build_dir, files):
     return c, y
 
 
-def batch_lines(names, min_ticks):
+def batch_lines(names, min_ticks, reads_dir):
     lines = ["@echo off", "c:"]
     tick = "Y:\\TICK.COM %d " % min_ticks
     lines += ["cd \\EMPTY", tick + "Y:\\FLOOR.COM C:\\EMPTY\\VXM.CFG > Y:\\OUT\\TF_EMPTY.TXT"]
@@ -105,6 +105,9 @@ def batch_lines(names, min_ticks):
             tick + "C:\\VXM.COM -t %s > Y:\\OUT\\TV%d.TXT" % (gen_config.TARGET, i),
             tick + "Y:\\FLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\TF%d.TXT" % (d, i),
         ]
+    if reads_dir:
+        # DOS's reads of the file alone, without touching the bytes.
+        lines.append(tick + "Y:\\FLOOR.COM -r C:\\%s\\VXM.CFG > Y:\\OUT\\TR.TXT" % reads_dir)
     lines.append("cd \\")
     return lines
 
@@ -118,17 +121,20 @@ def run(build_dir, sizes, min_ticks=100, cycles=10000, breakdown=10000):
         files = configurations(sizes, breakdown)
         c, y = write_tree(work, build_dir, files)
         names = [name for name, _ in files[1:]]
+        reads_dir = "N%d" % breakdown if breakdown in sizes else None
+        lines = batch_lines(names, min_ticks, reads_dir)
         with open(os.path.join(y, "BENCH.BAT"), "wb") as f:
-            f.write(("\r\n".join(batch_lines(names, min_ticks)) + "\r\n").encode("ascii"))
+            f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
         conf = os.path.join(work, "dosbox.conf")
         with open(conf, "w") as f:
             f.write(DOSBOX_CONF.format(cycles=cycles, c=c, y=y))
-        measurements = 1 + 2 * len(names)
+        measurements = 2 + 2 * len(names)
         timeout = 120 + measurements * min_ticks * TICK_MS / 1000 * 4
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
         result = collect(y, files)
+        result["reads"] = timing(y, "TR.TXT", result["problems"]) if reads_dir else None
         result.update(cycles=cycles, min_ticks=min_ticks, breakdown=breakdown)
         return result
     finally:

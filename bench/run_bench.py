@@ -247,6 +247,12 @@ def print_breakdown(dos):
           "the %s pattern lines adds %.1f us (about %.0f cycles), %.0f%% of the scan."
           % (vxm_byte, vxm_byte * cycles_per_ns, floor_byte, floor_byte * cycles_per_ns,
              n(patterns), per_pattern, per_pattern * 1e3 * cycles_per_ns, share * 100))
+    reads = dos.get("reads")
+    if reads is not None:
+        read_byte = (ms(reads) - ms(start)) * 1e6 / full["bytes"]
+        print("Of each byte's cost, DOS's 512-byte reads alone (FLOOR.COM -r, which does not "
+              "touch the bytes) take %.0f ns (about %.0f cycles), the same for both."
+              % (read_byte, read_byte * cycles_per_ns))
     print()
 
 

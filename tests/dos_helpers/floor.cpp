@@ -3,9 +3,10 @@
 // (summing them, so that the loop cannot be left out). The benchmark times
 // it next to the launcher's scan of the same file.
 //
-//   FLOOR path
+//   FLOOR [-r] path
 //
-// Writes "bytes=N sum=S" to standard output.
+// Writes "bytes=N sum=S" to standard output. With -r the bytes are read
+// and not touched: what DOS's reads cost alone.
 
 #include "dos.h"
 #include "platform.h"
@@ -28,9 +29,10 @@ static void say_number(u32 v)
 
 int main(int argc, char **argv)
 {
+    bool touch = !(argc > 2 && argv[1][0] == '-' && argv[1][1] == 'r');
     if (argc < 2)
         return 255;
-    i16 h = sys_open_read(argv[1]);
+    i16 h = sys_open_read(argv[argc - 1]);
     if (h < 0)
         return 254;
     u32 bytes = 0;
@@ -39,8 +41,9 @@ int main(int argc, char **argv)
         i16 got = sys_read(h, block, block_size);
         if (got <= 0)
             break;
-        for (i16 i = 0; i < got; ++i)
-            sum = (u16)(sum + block[i]);
+        if (touch)
+            for (i16 i = 0; i < got; ++i)
+                sum = (u16)(sum + block[i]);
         bytes += (u32)got;
     }
     out_text(handle_stdout, "bytes=");
