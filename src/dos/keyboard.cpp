@@ -1,18 +1,67 @@
 // The console keyboard through DOS, so that PC-98 DOS serves it as well.
+// When standard input is the console, its status and no-echo input
+// services are used. When it is redirected (a file, NUL, AUX...), those
+// would read the redirected input, and a wait would end on its bytes or
+// never end at its end; the console device is then opened by name and
+// read in raw mode, one byte a key code, with IOCTL input status as the
+// test for a waiting key.
 
 #include "dos.h"
 #include "platform.h"
 
+enum { not_chosen = -2, use_stdin = -1 };
+enum { device_bit = 0x80, console_input_bit = 0x01, raw_bit = 0x20 };
+
+static i16 keyboard = not_chosen;
+
+static i16 choose_keyboard()
+{
+    dos_regs info = {0x4400, handle_stdin, 0, 0, 0, 0};
+    if (dos_call(info) && (info.dx & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
+        return use_stdin;
+    dos_regs open = {0x3D00, 0, 0, (u16)(unsigned long)"CON", 0, 0};
+    if (!dos_call(open))
+        return use_stdin;   // no handle left: the standard input is all there is
+    u16 handle = open.ax;
+    dos_regs get = {0x4400, handle, 0, 0, 0, 0};
+    dos_call(get);
+    // Raw mode: a read returns each key as it comes, with no line editing
+    // and no echo. The handle is ours alone, so nothing else changes.
+    dos_regs set = {0x4401, handle, 0, (u16)((get.dx & 0xFF) | raw_bit), 0, 0};
+    dos_call(set);
+    return (i16)handle;
+}
+
+static i16 keyboard_handle()
+{
+    if (keyboard == not_chosen)
+        keyboard = choose_keyboard();
+    return keyboard;
+}
+
 i16 key_available()
 {
-    dos_regs r = {0x0B00, 0, 0, 0, 0, 0};
-    dos_call(r);
-    return (r.ax & 0xFF) == 0xFF;
+    i16 h = keyboard_handle();
+    if (h == use_stdin) {
+        // 0Bh sets no carry; whatever the flag held before comes back.
+        dos_regs r = {0x0B00, 0, 0, 0, 0, 0};
+        dos_call(r);
+        return (r.ax & 0xFF) == 0xFF;
+    }
+    dos_regs r = {0x4406, (u16)h, 0, 0, 0, 0};
+    return dos_call(r) && (r.ax & 0xFF) == 0xFF;
 }
 
 i16 read_key()
 {
-    dos_regs r = {0x0700, 0, 0, 0, 0, 0};
+    i16 h = keyboard_handle();
+    if (h == use_stdin) {
+        dos_regs r = {0x0700, 0, 0, 0, 0, 0};
+        dos_call(r);
+        return (i16)(r.ax & 0xFF);
+    }
+    u8 key = 0;
+    dos_regs r = {0x3F00, (u16)h, 1, (u16)(unsigned long)&key, 0, 0};
     dos_call(r);
-    return (i16)(r.ax & 0xFF);
+    return key;
 }

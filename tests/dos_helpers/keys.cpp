@@ -1,0 +1,323 @@
+// Key injector for the key-wait tests. DOSBox cannot be sent keys from
+// outside, so this puts them into the BIOS keyboard buffer (int 16h
+// AH=05h) from a small resident hook on int 21h, at a point that shows the
+// program is waiting: after a number of keyboard polls in a row that found
+// no key. The hook also keeps a log of what the programs did:
+//   A  a poll (21h 0Bh, or 4406h) found a key    n  it found none
+//   R  a key was read with 21h 07h or 08h        F  a read with 21h 3Fh
+//   W  a write to standard output (handle 1)     I  the keys were put in
+//   Q  a program ended (21h 4Ch)         X  it was ended with status 255,
+//                                           polling on past 30000 polls
+// with repeats of one letter kept once.
+//
+//   KEYS arm POLLS KEY...   stay resident; after POLLS empty polls in a row
+//                           put the keys (hex scan/char words: 1C0D Enter)
+//   KEYS now KEY...         put the keys into the buffer at once
+//   KEYS report FILE        write "log=..." and "left=N" (keys still in the
+//                           buffer, which is emptied) to FILE, and remove
+//                           the resident copy
+
+#include "dos.h"
+#include "platform.h"
+#include "streams.h"
+
+enum { log_max = 120, queue_max = 4, find_call = 0xFEDC, found_answer = 0x4B59 };
+
+extern "C" {
+extern u8 keys_hook21[];
+extern u16 keys_old21[2];
+extern u16 keys_trigger, keys_count, keys_log_len, keys_queue_len;
+extern u16 keys_queue[queue_max];
+extern char keys_log[log_max];
+}
+
+// The hook, with its data in its own code segment.
+asm(".pushsection .text.keys_hook,\"ax\"\n"
+    ".code16\n"
+    ".globl keys_hook21, keys_old21, keys_trigger, keys_count, keys_log_len\n"
+    ".globl keys_queue_len, keys_queue, keys_log\n"
+    "keys_hook21:\n"
+    "    cmpw $0xfedc, %ax\n"
+    "    jne 1f\n"
+    "    movw $0x4b59, %ax\n"
+    "    pushw %cs\n"
+    "    popw %es\n"
+    "    iret\n"
+    "1:  pushw %dx\n"
+    "    cmpb $0x0b, %ah\n"
+    "    je 5f\n"
+    "    cmpw $0x4406, %ax\n"
+    "    je 5f\n"
+    "    movb $0x52, %dl\n"
+    "    cmpb $0x07, %ah\n"
+    "    je 3f\n"
+    "    cmpb $0x08, %ah\n"
+    "    je 3f\n"
+    "    movb $0x46, %dl\n"
+    "    cmpb $0x3f, %ah\n"
+    "    je 3f\n"
+    "    movb $0x51, %dl\n"
+    "    cmpb $0x4c, %ah\n"
+    "    je 3f\n"
+    "    cmpb $0x40, %ah\n"
+    "    jne 4f\n"
+    "    cmpw $1, %bx\n"
+    "    jne 4f\n"
+    "    movb $0x57, %dl\n"
+    "3:  call keys_note\n"
+    "    movw $0, %cs:keys_count\n"
+    "4:  popw %dx\n"
+    "    ljmp *%cs:keys_old21\n"
+    // A poll: let DOS answer, then look at the answer.
+    "5:  popw %dx\n"
+    "    incw %cs:keys_polls\n"
+    "    cmpw $30000, %cs:keys_polls\n"
+    "    jb 12f\n"
+    // Polled on and on without a key: end the program, status 255.
+    "    pushw %dx\n"
+    "    movb $0x58, %dl\n"
+    "    call keys_note\n"
+    "    popw %dx\n"
+    "    movw $0x4cff, %ax\n"
+    "    ljmp *%cs:keys_old21\n"
+    // Into DOS as an int would go, with the caller's flags (0Bh leaves
+    // them as they came).
+    "12: pushw %bp\n"
+    "    movw %sp, %bp\n"
+    "    pushw 6(%bp)\n"
+    "    movw (%bp), %bp\n"
+    "    lcall *%cs:keys_old21\n"
+    "    popw %bp\n"
+    "    pushf\n"
+    "    pushw %dx\n"
+    "    movb $0x41, %dl\n"
+    "    cmpb $0xff, %al\n"
+    "    je 6f\n"
+    "    movb $0x6e, %dl\n"
+    "    call keys_note\n"
+    "    incw %cs:keys_count\n"
+    "    cmpw $0, %cs:keys_trigger\n"
+    "    je 7f\n"
+    "    movw %cs:keys_count, %dx\n"
+    "    cmpw %cs:keys_trigger, %dx\n"
+    "    jb 7f\n"
+    "    call keys_put\n"
+    "    movb $0x49, %dl\n"
+    "6:  call keys_note\n"
+    "    movw $0, %cs:keys_count\n"
+    "7:  popw %dx\n"
+    "    popf\n"
+    "    lret $2\n"
+    // Appends the letter in DL to the log unless it repeats the last one.
+    "keys_note:\n"
+    "    pushw %bx\n"
+    "    movw %cs:keys_log_len, %bx\n"
+    "    cmpw $120, %bx\n"
+    "    jae 8f\n"
+    "    testw %bx, %bx\n"
+    "    jz 9f\n"
+    "    cmpb %cs:keys_log-1(%bx), %dl\n"
+    "    je 8f\n"
+    "9:  movb %dl, %cs:keys_log(%bx)\n"
+    "    incw %cs:keys_log_len\n"
+    "8:  popw %bx\n"
+    "    ret\n"
+    // Puts the queued keys into the BIOS buffer, once.
+    "keys_put:\n"
+    "    pushw %ax\n"
+    "    pushw %bx\n"
+    "    pushw %cx\n"
+    "    movw $0, %cs:keys_trigger\n"
+    "    xorw %bx, %bx\n"
+    "10: cmpw %cs:keys_queue_len, %bx\n"
+    "    jae 11f\n"
+    "    movw %cs:keys_queue(%bx), %cx\n"
+    "    movb $0x05, %ah\n"
+    "    int $0x16\n"
+    "    addw $2, %bx\n"
+    "    jmp 10b\n"
+    "11: popw %cx\n"
+    "    popw %bx\n"
+    "    popw %ax\n"
+    "    ret\n"
+    "    .balign 2\n"
+    "keys_old21: .word 0, 0\n"
+    "keys_trigger: .word 0\n"
+    "keys_count: .word 0\n"
+    "keys_polls: .word 0\n"
+    "keys_log_len: .word 0\n"
+    "keys_queue_len: .word 0\n"
+    "keys_queue: .fill 4, 2, 0\n"
+    "keys_log: .fill 120, 1, 0\n"
+    ".code16gcc\n"
+    ".popsection\n");
+
+static_assert(log_max == 120 && queue_max == 4, "the sizes the hook is assembled with");
+
+static u16 parse_hex(const char *s)
+{
+    u16 v = 0;
+    for (; *s != 0; ++s) {
+        u8 c = upper_ascii((u8)*s);
+        u16 d = c >= 'A' ? (u16)(c - 'A' + 10) : (u16)(c - '0');
+        if (d > 15)
+            break;
+        v = (u16)(v * 16 + d);
+    }
+    return v;
+}
+
+static u16 parse_decimal(const char *s)
+{
+    u16 v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        v = (u16)(v * 10 + (*s - '0'));
+    return v;
+}
+
+static bool same(const char *a, const char *b)
+{
+    for (; *a != 0 && upper_ascii((u8)*a) == upper_ascii((u8)*b); ++a, ++b) {
+    }
+    return *a == 0 && *b == 0;
+}
+
+static void put_key(u16 key)
+{
+    asm volatile("int $0x16" : : "a"((u16)0x0500), "c"(key) : "memory", "cc");
+}
+
+// The segment of the resident copy, or 0.
+static u16 resident_segment()
+{
+    u16 ax = find_call, seg = 0;
+    asm volatile("pushw %%es\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %1\n\t"
+                 "popw %%es"
+                 : "+a"(ax), "=r"(seg)
+                 :
+                 : "memory", "cc");
+    return ax == found_answer ? seg : 0;
+}
+
+static u16 far_word(u16 seg, const void *at)
+{
+    u16 v;
+    asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
+                 : "=r"(v)
+                 : "r"(seg), "r"((unsigned long)at)
+                 : "memory");
+    return v;
+}
+
+static u8 far_byte(u16 seg, const void *at) { return (u8)far_word(seg, at); }
+
+static void set_vector21(u16 seg, u16 offset)
+{
+    u16 ax = 0x2521;
+    asm volatile("pushw %%ds\n\t"
+                 "movw %1, %%ds\n\t"
+                 "int $0x21\n\t"
+                 "popw %%ds"
+                 : "+a"(ax), "+r"(seg), "+d"(offset)
+                 :
+                 : "memory", "cc");
+}
+
+static int arm(int argc, char **argv)
+{
+    if (resident_segment() != 0 || argc < 4)
+        return 1;
+    keys_trigger = parse_decimal(argv[2]);
+    for (int i = 3; i < argc && keys_queue_len < 2 * queue_max; ++i, keys_queue_len += 2)
+        keys_queue[keys_queue_len / 2] = parse_hex(argv[i]);
+    u16 old_seg, old_off;
+    asm volatile("pushw %%es\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %0\n\t"
+                 "popw %%es"
+                 : "=r"(old_seg), "=b"(old_off)
+                 : "a"((u16)0x3521)
+                 : "memory", "cc");
+    keys_old21[0] = old_off;
+    keys_old21[1] = old_seg;
+    set_vector21(our_segment(), (u16)(unsigned long)keys_hook21);
+    // Keep the program and its storage; the environment copy behind it
+    // goes.
+    *(u16 *)(psp + 0x2C) = 0;
+    dos_regs r = {0x3100, 0, 0, (u16)(((u16)(unsigned long)__bss_end + 15) / 16), 0, 0};
+    dos_call(r);
+    return 1;
+}
+
+static u16 take_buffered_keys()
+{
+    u16 n = 0;
+    for (;;) {
+        bool empty;
+        asm volatile("int $0x16" : "=@ccz"(empty) : "a"((u16)0x0100) : "memory");
+        if (empty || n == 100)
+            return n;
+        asm volatile("int $0x16" : : "a"((u16)0x0000) : "memory", "cc");
+        ++n;
+    }
+}
+
+static int report(const char *path)
+{
+    static char text[log_max + 32];
+    u16 n = 0;
+    const char *head = "log=";
+    while (*head != 0)
+        text[n++] = *head++;
+    u16 seg = resident_segment();
+    if (seg != 0) {
+        u16 len = far_word(seg, &keys_log_len);
+        for (u16 i = 0; i < len && i < log_max; ++i)
+            text[n++] = (char)far_byte(seg, keys_log + i);
+        set_vector21(far_word(seg, &keys_old21[1]), far_word(seg, &keys_old21[0]));
+        asm volatile("pushw %%es\n\t"
+                     "movw %1, %%es\n\t"
+                     "int $0x21\n\t"
+                     "popw %%es"
+                     :
+                     : "a"((u16)0x4900), "r"(seg)
+                     : "memory", "cc");
+    } else {
+        text[n++] = '-';
+    }
+    u16 left = take_buffered_keys();
+    text[n++] = '\r';
+    text[n++] = '\n';
+    text[n++] = 'l';
+    text[n++] = 'e';
+    text[n++] = 'f';
+    text[n++] = 't';
+    text[n++] = '=';
+    text[n++] = (char)('0' + (left > 9 ? 9 : left));
+    text[n++] = '\r';
+    text[n++] = '\n';
+    dos_regs c = {0x3C00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    if (!dos_call(c))
+        return 1;
+    sys_write((i16)c.ax, text, n);
+    dos_regs close = {0x3E00, c.ax, 0, 0, 0, 0};
+    dos_call(close);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && same(argv[1], "arm"))
+        return arm(argc, argv);
+    if (argc >= 3 && same(argv[1], "now")) {
+        for (int i = 2; i < argc; ++i)
+            put_key(parse_hex(argv[i]));
+        return 0;
+    }
+    if (argc >= 3 && same(argv[1], "report"))
+        return report(argv[2]);
+    out_text(handle_stderr, "usage: KEYS arm POLLS KEY... | now KEY... | report FILE\n");
+    return 255;
+}
