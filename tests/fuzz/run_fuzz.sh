@@ -26,7 +26,7 @@ targets=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --quick) seconds=10 ;;
-    --seconds) shift; seconds=$1 ;;
+    --seconds) shift; seconds=${1:?--seconds needs a number} ;;
     -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     -*) echo "run_fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets="$targets $1" ;;
@@ -35,10 +35,11 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$targets" ] || targets="pipeline command_line file_name command_tail"
 
-cmake -S "$repo" -B "$build" -DVXM_FUZZ=ON -DCMAKE_CXX_COMPILER="$cxx" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; exit 1; }
-rm -f "$build.configure.log"
-cmake --build "$build" --target fuzz -j8 >/dev/null || { echo "run_fuzz.sh: build failed" >&2; exit 1; }
+mkdir -p "$build"
+cmake -S "$repo" -B "$build" -DVXM_FUZZ=ON -DCMAKE_CXX_COMPILER="$cxx" >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log" >&2; echo "run_fuzz.sh: configuring failed" >&2; exit 1; }
+cmake --build "$build" --target fuzz -j8 >"$build/build.log" 2>&1 ||
+    { cat "$build/build.log" >&2; echo "run_fuzz.sh: build failed" >&2; exit 1; }
 
 # Longest inputs: a configuration needs room for several stream blocks; a
 # file name or a command tail is short.
@@ -86,7 +87,7 @@ for t in $targets; do
         status=1
         continue
     fi
-    echo "$t: seed corpus of $(ls "$seeds" | wc -l) inputs clean"
+    echo "$t: seed corpus of $(find "$seeds" -type f | wc -l) inputs clean"
 
     log=$build/$t.fuzz.log
     # shellcheck disable=SC2086
