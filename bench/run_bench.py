@@ -146,7 +146,8 @@ def print_summary(size, memory, dos, native):
         met = yes_no(all(x <= SCAN_GOAL for x in ratios))
     else:
         shown, met = "failed (see below)", "no"
-    print("| 3 | DOSBox: time to find the last of %s entries, VXM / floor | %s | at most 2 | %s |"
+    print("| 3 | DOSBox: time to find the last of %s entries, VXM / floor (start taken off) "
+          "| %s | at most 2 | %s |"
           % (" / ".join(n(r["entries"]) for r in scan), shown, met))
     rates = [r["rate"] for r in native]
     beside = [r["beside_kib"] for r in native]
@@ -199,9 +200,14 @@ def print_dos(dos):
         vxm, floor = ms(r["vxm"]), ms(r["floor"])
         raw = "%.2f" % (vxm / floor) if vxm and floor else "-"
         net = net_ratio(r, start)
+        if r["entries"] == 1 and vxm and floor:
+            # The floor has next to nothing left once the start is off.
+            net_cell = "- (VXM's fixed cost: %.2f ms more)" % (vxm - floor)
+        else:
+            net_cell = "%.2f" % net if net is not None else "-"
         print("| %s | %s | %s | %s | %s | %s |"
               % (label, n(r["bytes"]), timing_cell(r["vxm"]), timing_cell(r["floor"]), raw,
-                 "%.2f" % net if net is not None else "-"))
+                 net_cell))
     print()
     if start is not None:
         print("Starting a program at all (FLOOR.COM on an empty file): %.3f ms per run "
@@ -249,6 +255,7 @@ def print_breakdown(dos):
              n(patterns), per_pattern, per_pattern * 1e3 * cycles_per_ns, share * 100))
     reads = dos.get("reads")
     if reads is not None:
+        print()
         read_byte = (ms(reads) - ms(start)) * 1e6 / full["bytes"]
         print("Of each byte's cost, DOS's 512-byte reads alone (FLOOR.COM -r, which does not "
               "touch the bytes) take %.0f ns (about %.0f cycles), the same for both."
