@@ -1,0 +1,178 @@
+"""Starting the command lines for real: the interpreter is the probe (or a
+small .EXE), which logs the command tail, path and environment it got."""
+
+from e2e_case import Case
+from run_support import exe_file, keys_report, probe_runs
+
+PROBE_PATH = "C:\\BIN\\PROBE.COM"
+PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
+WITH_KEYS = dict(PROGRAMS, **{"\\BIN\\KEYS.COM": "KEYS"})
+ENVRUN = dict(PROGRAMS, **{"\\BIN\\ENVRUN.COM": "ENVRUN"})
+
+# Start failures, as written to standard error without a line end.
+NOENT = "起動ファイルまたはディレクトリが存在しません."
+NOMEM = "メモリが足りません."
+NOEXEC = "実行可能形式ではありません."
+PROMPT = "\r\n何かキーを押して下さい."
+
+A59, B60 = "a" * 59, "b" * 60
+A60, B61 = "a" * 60, "b" * 61
+
+
+def cfg(text):
+    return {"\\WORK\\VXM.cfg": text}
+
+
+def probe_case(name, config, tail=" PIC.MAG", runs=None, status=0, extra=None, **kw):
+    """The probe as COMSPEC; runs lists (count, tail text) per start."""
+    files = cfg(config)
+    files.update(kw.pop("files", {}))
+
+    def check(result):
+        got = probe_runs(result)
+        if runs is not None:
+            want = [(c, t.encode("cp932") if isinstance(t, str) else t) for c, t in runs]
+            assert [(r.count, r.tail) for r in got] == want, \
+                "starts: want %r, got %r" % (want, [(r.count, r.tail) for r in got])
+        if extra:
+            extra(result, got)
+
+    env = {"COMSPEC": PROBE_PATH}
+    env.update(kw.pop("env", {}))
+    return Case(name, tail=tail, programs=kw.pop("programs", PROGRAMS), files=files, env=env,
+                status=status, check=check, **kw)
+
+
+def started_as(path):
+    def extra(result, runs):
+        assert [r.path for r in runs] == [path], "started as %r" % [r.path for r in runs]
+    return extra
+
+
+def the_environment(result, runs):
+    env = runs[0].env
+    for want in ("COMSPEC=" + PROBE_PATH, "PATH=Z:\\"):
+        assert want in env, "%s missing from %r" % (want, env)
+
+
+def overlay_holds_little(result, runs):
+    # The probe's PSP lies just above what the launcher kept of itself.
+    r = runs[0]
+    held = (r.psp - r.parent) * 16
+    assert held <= 1024, "the launcher holds %d bytes below the program" % held
+
+
+def child_holds_the_launcher(result, runs):
+    held = (runs[0].psp - runs[0].parent) * 16
+    assert held > 8192, "a child starts above the whole launcher (%d bytes)" % held
+
+
+def the_probe_never_ran(result):
+    assert not probe_runs(result), "the probe ran"
+
+
+def failure(name, stderr, comspec, config="*.MAG  view $a\r\n", child=False, **kw):
+    """A start that fails: its message, status 1, nothing on standard output.
+    comspec None leaves COMSPEC unset."""
+    if child:
+        config = config + "  second\r\n"
+    env = {"COMSPEC": comspec}
+    env.update(kw.pop("env", {}))
+    return Case(name, tail=" PIC.MAG", programs=PROGRAMS,
+                files=dict(cfg(config), **kw.pop("files", {})), env=env, stdout=b"",
+                stderr=stderr, status=1, check=the_probe_never_ran, **kw)
+
+
+def no_wait_after_failure(result):
+    runs = probe_runs(result)
+    assert [r.tail for r in runs] == [b" /c first vanish"], "starts: %r" % [r.tail for r in runs]
+    assert result.file("\\BIN\\PROBE.OLD") is not None, "the probe did not rename itself"
+
+
+CASES = [
+    # The command tail, exactly.
+    probe_case("the tail is ' /c' and the tokens, with its count byte",
+               "*.MAG  magview $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
+               runs=[(27, " /c magview C:\\PIC\\GIRL.MAG")], stdout=b"", stderr=b"",
+               extra=lambda r, runs: (started_as(PROBE_PATH)(r, runs), the_environment(r, runs))),
+    probe_case("a tail of exactly 126 bytes is passed whole",
+               "*.MAG  %s %s\r\n" % (A60, B61), runs=[(126, " /c %s %s" % (A60, B61))]),
+    probe_case("the token that would pass 126 bytes ends the tail, with all after it",
+               "*.MAG  %s %s ccc d\r\n" % (A59, B60), runs=[(124, " /c %s %s" % (A59, B60))]),
+    probe_case("an empty argument (a comment) ends the tail",
+               "*.MAG  view $a ; a note\r\n", runs=[(16, " /c view PIC.MAG")]),
+    probe_case("a command line of one empty argument gives ' /c'",
+               "*.MAG\r\n*.* other\r\n", runs=[(3, " /c")]),
+    probe_case("Shift-JIS bytes reach the program unchanged",
+               "*.MAG  表示 $f\r\n".encode("cp932"),
+               runs=[(12, " /c 表示 PIC".encode("cp932"))]),
+
+    # Overlay: the program's status becomes the launcher's.
+    probe_case("overlay: the program's exit status is the launcher's",
+               "*.MAG  view exit=7\r\n", runs=[(15, " /c view exit=7")], status=7,
+               stdout=b"", stderr=b"", extra=overlay_holds_little),
+    probe_case("overlay: a status of 0", "*.MAG  exit=0\r\n", runs=[(10, " /c exit=0")], status=0),
+
+    # Child mode: every line in order, each waited for.
+    probe_case("child mode: three lines in order, status 0 though one exits 1",
+               "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
+               runs=[(15, " /c one PIC.MAG"), (14, " /c two exit=1"), (9, " /c three")],
+               status=0, stdout=b"", stderr=b"", extra=child_holds_the_launcher),
+    Case("child mode: the second of three cannot start: message, status 1, no key wait",
+         tail=" PIC.MAG", programs=WITH_KEYS, env={"COMSPEC": PROBE_PATH},
+         files=cfg("-W\r\n*.MAG  first vanish\r\n  second\r\n  third\r\n"),
+         before=["C:\\BIN\\KEYS.COM arm 50 1C0D"], after=["C:\\BIN\\KEYS.COM report C:\\KEYS.TXT"],
+         stdout=b"", stderr=NOENT, status=1, check=no_wait_after_failure),
+
+    # Which file COMSPEC names, and the search for "command".
+    probe_case("COMSPEC unset: COMMAND without an extension in the current directory first",
+               "*.MAG  view\r\n", env={"COMSPEC": None, "PATH": "C:\\BIN"},
+               programs=dict(PROGRAMS, **{"\\WORK\\COMMAND": "PROBE", "\\WORK\\COMMAND.COM": "PROBE"}),
+               files={"\\WORK\\COMMAND.EXE": exe_file(42)},
+               runs=[(8, " /c view")], extra=started_as("C:\\WORK\\COMMAND")),
+    probe_case("COMSPEC unset: COMMAND.COM before COMMAND.EXE",
+               "*.MAG  view\r\n", env={"COMSPEC": None, "PATH": "C:\\BIN"},
+               programs=dict(PROGRAMS, **{"\\WORK\\COMMAND.COM": "PROBE"}),
+               files={"\\WORK\\COMMAND.EXE": exe_file(42)},
+               runs=[(8, " /c view")], extra=started_as("C:\\WORK\\COMMAND.COM")),
+    probe_case("COMSPEC unset: then each PATH directory in turn",
+               "*.MAG  view\r\n", env={"COMSPEC": None, "PATH": "C:\\NONE;C:\\DOS\\;C:\\BIN"},
+               programs=dict(PROGRAMS, **{"\\BIN\\COMMAND.COM": "PROBE"}),
+               files={"\\DOS\\COMMAND.EXE": exe_file(42), "\\NONE\\X": b"x"},
+               runs=[], status=42),
+    probe_case("a relative COMSPEC with '..' is started by its full upper-case path",
+               "*.MAG  view\r\n", env={"COMSPEC": "..\\bin\\probe.com"},
+               runs=[(8, " /c view")], extra=started_as(PROBE_PATH)),
+    failure("COMSPEC unset and no command anywhere", NOENT, comspec=None,
+            env={"PATH": "C:\\NONE;C:\\BIN"}),
+    Case("COMSPEC set to the empty value", tail=" COMSPEC= -- C:\\TOOLS\\VXM.COM PIC.MAG",
+         run="C:\\BIN\\ENVRUN.COM", programs=ENVRUN, files=cfg("*.MAG  view\r\n"),
+         stdout=b"", stderr=NOENT, status=1),
+    failure("COMSPEC naming a missing file", NOENT, comspec="C:\\BIN\\NONE.COM"),
+    failure("COMSPEC naming a missing file, in child mode", NOENT, comspec="C:\\BIN\\NONE.COM",
+            child=True),
+    failure("COMSPEC naming a directory", NOENT, comspec="C:\\BIN"),
+    failure("COMSPEC with a wildcard", NOENT, comspec="C:\\BIN\\PROB?.COM"),
+
+    # Files that are no program, or too large.
+    failure("overlay: an .EXE whose header leaves no image", NOEXEC, comspec="C:\\BIN\\BAD.EXE",
+            files={"\\BIN\\BAD.EXE": exe_file(header_paragraphs=0x40)}),
+    failure("child mode: an .EXE whose header leaves no image", NOEXEC,
+            comspec="C:\\BIN\\BAD.EXE", child=True,
+            files={"\\BIN\\BAD.EXE": exe_file(header_paragraphs=0x40)}),
+    failure("overlay: an .EXE cut inside its header", NOEXEC, comspec="C:\\BIN\\CUT.EXE",
+            files={"\\BIN\\CUT.EXE": exe_file()[:20]}),
+    failure("overlay: an empty file", NOEXEC, comspec="C:\\BIN\\EMPTY.COM",
+            files={"\\BIN\\EMPTY.COM": b""}),
+    failure("overlay: an .EXE whose minimum memory does not fit", NOMEM,
+            comspec="C:\\BIN\\BIG.EXE", files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
+    failure("child mode: an .EXE whose minimum memory does not fit (DOS says so)", NOMEM,
+            comspec="C:\\BIN\\BIG.EXE", child=True,
+            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
+    Case("a small .EXE runs as an overlay", tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\OK.EXE"},
+         files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),
+         stdout=b"", stderr=b"", status=42),
+    Case("a small .EXE runs as a child", tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\OK.EXE"},
+         files=dict(cfg("*.MAG  view\r\n  again\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),
+         stdout=b"", stderr=b"", status=0),
+]
