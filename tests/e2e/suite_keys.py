@@ -1,0 +1,64 @@
+"""The key wait at the end of a run. KEYS puts keys into the keyboard buffer
+once the program has polled 50 times in a row without finding one, so a
+key arrives only while the program waits after its prompt; its log shows
+what the program did (see tests/dos_helpers/keys.cpp for the letters)."""
+
+import re
+
+from e2e_case import Case
+from run_support import keys_report, probe_runs
+
+KEYS = "C:\\BIN\\KEYS.COM"
+PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE"}
+PROMPT = "\r\n何かキーを押して下さい."
+LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
+ENTER, F1, X = "1C0D", "3B00", "2D78"
+
+
+def key_case(name, log_pattern, keys=(ENTER,), early=(), config="-W\r\n*.MAG  view $a\r\n",
+             tail=" -t PIC.MAG", stdout=LISTING + PROMPT, more=None, files=None, env=None, **kw):
+    """log_pattern: what the program's part of the log must end with."""
+    before = ["%s now %s" % (KEYS, " ".join(early))] if early else []
+    before.append("%s arm 50 %s" % (KEYS, " ".join(keys)))
+
+    def check(result):
+        log, left = keys_report(result)
+        assert log is not None, "no report from KEYS"
+        assert re.search(log_pattern + "$", log), "log %r does not end as %r" % (log, log_pattern)
+        assert left == 0, "%d keys were left in the buffer" % left
+        if more:
+            more(result)
+
+    return Case(name, tail=tail, programs=PROGRAMS,
+                files=dict({"\\WORK\\VXM.cfg": config}, **(files or {})), env=env or {},
+                before=before, after=["%s report C:\\KEYS.TXT" % KEYS], stdout=stdout,
+                stderr=b"", status=0, check=check, **kw)
+
+
+def children_ran(result):
+    assert [r.tail for r in probe_runs(result)] == [b" /c one", b" /c two"]
+
+
+CASES = [
+    # Polls without a key (n), the prompt (W), polls until the key is put
+    # in (I), the key found and read (A R), the buffer found empty (n), end.
+    key_case("a key after the prompt ends the wait; the prompt has no line end",
+             r"nWn+IARnQ"),
+    key_case("a key typed before the prompt is thrown away and does not end it",
+             r"ARnWn+IARnQ", early=(X,)),
+    key_case("several keys before the prompt are all thrown away",
+             r"ARARnWn+IARnQ", early=(X, X)),
+    key_case("a key that brings two codes is taken whole, and keys after it",
+             r"Wn+IARARARnQ", keys=(F1, X)),
+    key_case("standard input from a file: the keyboard still ends the wait",
+             r"nWn+IAFnQ", stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    key_case("standard input from an empty file", r"nWn+IAFnQ", stdin="C:\\WORK\\IN.TXT",
+             files={"\\WORK\\IN.TXT": ""}),
+    key_case("standard input from NUL", r"nWn+IAFnQ", stdin="NUL"),
+    key_case("after child programs, in a real run", r"nWn+IARnQ",
+             config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    # An overlay takes the launcher's place: no prompt and no polls at all.
+    key_case("no wait after an overlay start", r"F[^nAW]*Q", keys=(X,), tail=" PIC.MAG",
+             stdout=b"", env={"COMSPEC": "C:\\BIN\\PROBE.COM"}),
+]
