@@ -31,9 +31,9 @@ const tail_case tail_cases[] = {
     {" C:\\DIR\\", {"C:\\DIR\\"}},                 // no escape character
 };
 
-class tail_table : public ::testing::TestWithParam<tail_case> {};
+class command_tail_table : public ::testing::TestWithParam<tail_case> {};
 
-TEST_P(tail_table, splits_like_dos_start_ups)
+TEST_P(command_tail_table, splits_like_dos_start_ups)
 {
     const tail_case &c = GetParam();
     char out[command_tail_max + 2];
@@ -45,7 +45,7 @@ TEST_P(tail_table, splits_like_dos_start_ups)
         EXPECT_EQ(std::string(args[i]), c.args[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(examples, tail_table, ::testing::ValuesIn(tail_cases));
+INSTANTIATE_TEST_SUITE_P(examples, command_tail_table, ::testing::ValuesIn(tail_cases));
 
 // The fullest tails: 127 bytes of one-byte arguments, of empty arguments,
 // of a single argument; the count byte may claim more than 127.
