@@ -165,6 +165,7 @@ u16 sys_environment_size()
 
 i16 sys_file_exists(const char *path)
 {
+    state.probes.push_back(path);
     return find_file(path) != nullptr;
 }
 
@@ -192,9 +193,11 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
 i16 key_available()
 {
     ++state.polls;
+    bool later = state.later_read < (int)state.later_keys.size() &&
+                 state.later_keys[state.later_read].first <= state.polls;
     if (state.polls <= state.polls_before_keys)
-        return 0;
-    return state.keys_read < (int)state.keys.size();
+        return later;
+    return state.keys_read < (int)state.keys.size() || later;
 }
 
 i16 read_key()
@@ -202,5 +205,11 @@ i16 read_key()
     state.events.push_back("key");
     if (state.keys_read < (int)state.keys.size())
         return (i16)state.keys[state.keys_read++];
+    if (state.later_read < (int)state.later_keys.size()) {
+        const auto &k = state.later_keys[state.later_read++];
+        if (state.polls < k.first)
+            state.polls = k.first;
+        return (i16)k.second;
+    }
     return 0;
 }

@@ -41,6 +41,13 @@ struct fake_state {
     int polls = 0;
     int keys_read = 0;
     std::vector<std::string> events;  // "out", "exec", "key" order of effects
+    // Every path the program search asked about, in order.
+    std::vector<std::string> probes;
+    // Keys that come later: {poll, key} is waiting from that call of
+    // key_available on (every call counts); a read before then waits for
+    // it. They follow the keys above.
+    std::vector<std::pair<int, int>> later_keys;
+    int later_read = 0;
 };
 
 fake_state &fake();
