@@ -2,11 +2,12 @@
 """Runs a suite of end-to-end cases against the real DOS programs in
 headless DOSBox, all cases of a suite in one DOSBox start.
 
-A suite is a Python file that defines CASES, a list of Case objects. Each
-case gets a fresh drive C: built from its files; the harness's own drive Y:
-holds XRUN.COM, the plans and the captured output. XRUN starts the program
-with the exact command tail, sends standard output and error to files and
-records the exit status.
+A suite is a Python file that defines CASES, a list of Case objects, and
+may define check_suite(cases, results) for what only the cases together
+show. Each case gets a fresh drive C: built from its files; the harness's
+own drive Y: holds XRUN.COM, the plans and the captured output. XRUN starts
+the program with the exact command tail, sends standard output and error to
+files and records the exit status.
 """
 
 import argparse
@@ -206,6 +207,7 @@ def main():
     finished = run_dosbox(work, batch, timeout, cycles)
 
     failed = 0
+    results = []
     for i, case in enumerate(cases):
         base = os.path.join(y, "OUT", "%03d" % i)
         raw = read_or_none(base + ".ST")
@@ -214,6 +216,7 @@ def main():
             status = int(raw.split()[0])
         result = Result(roots[i], read_or_none(base + ".OUT"), read_or_none(base + ".ERR"),
                         status, raw)
+        results.append(result)
         problems = check_case(case, result)
         if problems:
             failed += 1
@@ -222,6 +225,17 @@ def main():
                 print("    " + p)
         else:
             print("ok   %s" % case.name)
+    # A suite may check its cases together: check_suite(cases, results)
+    # raises AssertionError.
+    check_suite = getattr(suite, "check_suite", None)
+    suite_failed = False
+    if check_suite is not None and not args.only:
+        try:
+            check_suite(cases, results)
+            print("ok   (the suite's own check)")
+        except AssertionError as e:
+            suite_failed = True
+            print("FAIL (the suite's own check)\n    %s" % e)
     if not finished:
         print("DOSBox did not finish within %d s" % timeout)
     print("%d passed, %d failed" % (len(cases) - failed, failed))
@@ -229,7 +243,7 @@ def main():
         print("work directory kept: %s" % work)
     else:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed or not finished else 0
+    return 1 if failed or suite_failed or not finished else 0
 
 
 if __name__ == "__main__":

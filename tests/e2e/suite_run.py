@@ -176,3 +176,38 @@ CASES = [
          files=dict(cfg("*.MAG  view\r\n  again\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),
          stdout=b"", stderr=b"", status=0),
 ]
+
+# Overlay starts near the end of memory: a small .EXE asks for more and more
+# memory. It starts while it fits; then the launcher's check still lets it
+# go on, but DOSBox counts the file's whole last page and refuses after the
+# launcher has given up its memory: status 2, nothing written; above that
+# the check refuses it: the message and status 1. The steps are finer than
+# that band (about 20 paragraphs here), and the range holds it with room to
+# spare for other sizes of XRUN and the environment.
+SWEEP = range(39800, 40200, 8)
+SWEEP_NAME = "overlay near the end of memory, minimum allocation %d"
+
+
+def sweep_case(min_alloc):
+    def check(result):
+        assert result.status in (42, 2, 1), "status %r" % result.status
+        if result.status == 1:
+            assert result.stderr == NOMEM.encode("cp932"), "stderr %r" % result.stderr
+        else:
+            assert result.stderr == b"", "stderr %r" % result.stderr
+    return Case(SWEEP_NAME % min_alloc, tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\T.EXE"},
+                files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\T.EXE": exe_file(42, min_alloc)}),
+                stdout=b"", check=check)
+
+
+CASES += [sweep_case(m) for m in SWEEP]
+
+
+def check_suite(cases, results):
+    statuses = [r.status for c, r in zip(cases, results) if c.name.startswith(SWEEP_NAME[:20])]
+    order = {42: 0, 2: 1, 1: 2}
+    ranks = [order.get(s, -1) for s in statuses]
+    assert ranks == sorted(ranks), "statuses out of order: %r" % statuses
+    assert statuses[0] == 42 and statuses[-1] == 1, \
+        "the range no longer holds the end of memory: %r" % statuses
+    assert 2 in statuses, "no start ended with 2: %r" % statuses

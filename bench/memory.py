@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Conventional memory the launcher holds while the program it started
+runs, measured in DOSBox, and printed as Markdown.
+
+    python3 bench/memory.py [--build-dir DIR]
+
+1. PROBE.COM (tests/dos_helpers) as COMSPEC reports the largest free block
+   (int 21h 48h, BX=FFFFh) and its PSP segment while it runs: started
+   alone by XRUN, then by the launcher as an overlay and as a child. The
+   differences are what the launcher holds.
+2. The launcher's stack: the probe reads how much of the launcher's stack
+   area (zeroed at start-up; its place from VXM.map) was ever written, at
+   each child start, over a few runs that go different ways.
+3. The largest program each way can start: a small .EXE whose minimum
+   allocation is searched for, started alone, as an overlay and as a
+   child. An overlay start that passes the launcher's own check but that
+   DOS still refuses ends with status 2; the band where that happens is
+   shown too.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import dosbox_run  # noqa: E402
+from e2e_case import Case  # noqa: E402
+from run_support import exe_file, probe_runs  # noqa: E402
+
+PROBE = "C:\\BIN\\PROBE.COM"
+PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
+GOAL_OVERLAY = 1024
+
+
+def map_symbol(build_dir, name):
+    with open(os.path.join(build_dir, "VXM.map")) as f:
+        text = f.read()
+    m = re.search(r"0x([0-9a-f]+)\s+%s\b" % re.escape(name), text)
+    return int(m.group(1), 16) if m else None
+
+
+def stack_area(build_dir):
+    """Offset and size of the launcher's stack."""
+    with open(os.path.join(build_dir, "VXM.map")) as f:
+        m = re.search(r"\.bss\.zz_stack\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", f.read())
+    return int(m.group(1), 16), int(m.group(2), 16)
+
+
+def run_cases(build_dir, cases):
+    """Runs the cases in one DOSBox start; a Result for each."""
+    work = tempfile.mkdtemp(prefix="vxm-mem-")
+    try:
+        y = os.path.join(work, "y")
+        for d in ("OUT", "PLAN"):
+            os.makedirs(os.path.join(y, d))
+        shutil.copyfile(os.path.join(build_dir, "XRUN.COM"), os.path.join(y, "XRUN.COM"))
+        batch, roots = [], []
+        for i, case in enumerate(cases):
+            roots.append(dosbox_run.build_case_tree(case, i, work, build_dir))
+            dosbox_run.write_bytes(os.path.join(y, "PLAN", "%03d.PLN" % i),
+                                   dosbox_run.plan_bytes(case, i))
+            batch.extend(dosbox_run.batch_lines(case, i, roots[-1]))
+        with open(os.path.join(y, "SUITE.BAT"), "wb") as f:
+            f.write(("\r\n".join(batch) + "\r\n").encode("cp932"))
+        if not dosbox_run.run_dosbox(work, batch, 60 + len(cases), "max"):
+            raise RuntimeError("DOSBox did not finish")
+        results = []
+        for i, case in enumerate(cases):
+            base = os.path.join(y, "OUT", "%03d" % i)
+            raw = dosbox_run.read_or_none(base + ".ST")
+            status = None
+            if raw is not None and not raw.startswith(b"EXECFAIL"):
+                status = int(raw.split()[0])
+            result = dosbox_run.Result(roots[i], dosbox_run.read_or_none(base + ".OUT"),
+                                       dosbox_run.read_or_none(base + ".ERR"), status, raw)
+            result.runs = probe_runs(result)
+            results.append(result)
+        return results
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def launcher(name, config, env=None, **kw):
+    e = {"COMSPEC": PROBE}
+    e.update(env or {})
+    files = {} if config is None else {"\\WORK\\VXM.cfg": config}
+    files.update(kw.pop("files", {}))
+    return Case(name, tail=kw.pop("tail", " PIC.MAG"), programs=kw.pop("programs", PROGRAMS),
+                files=files, env=e, **kw)
+
+
+def held_memory(build_dir):
+    offset, size = stack_area(build_dir)
+    stack_env = {"STACKAT": "%X,%X" % (offset, size)}
+    long_path = "C:\\A;C:\\B\\C;C:\\D\\E\\F;C:\\BIN\\..\\BIN\\.\\SUB"
+    cases = [
+        Case("alone", tail=" /c view", run=PROBE, programs={"\\BIN\\PROBE.COM": "PROBE"},
+             env={"COMSPEC": PROBE}),
+        launcher("overlay", "*.MAG  view\r\n"),
+        launcher("child", "*.MAG  view\r\n  again\r\n", env=stack_env),
+        launcher("child, long command line", "*.MAG  " + " ".join("t%d$f$e" % i for i in range(12))
+                 + "\r\n  again\r\n", env=stack_env, tail=" C:\\PIC\\DIR\\SOMEWHAT.MAG"),
+        launcher("child, searched along PATH", "*.MAG  view $a\r\n  again\r\n",
+                 env=dict(stack_env, COMSPEC=None, PATH=long_path),
+                 programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"})),
+        launcher("child, configuration beside the program", None, env=stack_env,
+                 tail=" C:\\PIC\\GIRL.MAG",
+                 files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $d$p$f$e\r\n  again\r\n"}),
+        launcher("child, configuration named by -f", None, env=stack_env,
+                 tail=" -f..\\TOOLS\\.\\VXM.cfg C:\\PIC\\GIRL.MAG",
+                 files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $a\r\n  again\r\n"}),
+    ]
+    results = run_cases(build_dir, cases)
+    for case, r in zip(cases, results):
+        if not r.runs:
+            raise RuntimeError("%s: the probe did not run (status %r, stderr %r)"
+                               % (case.name, r.raw_status, r.stderr))
+    return cases, results, size
+
+
+# The minimum allocation a test .EXE may ask for, searched for each way of
+# starting it: outcome(result) says whether it started.
+def exe_case(kind, min_alloc):
+    exe = {"\\BIN\\T.EXE": exe_file(42, min_alloc=min_alloc)}
+    if kind == "alone":
+        return Case("alone", run="C:\\BIN\\T.EXE", programs={}, files=exe)
+    config = "*.MAG  view\r\n" + ("  again\r\n" if kind == "child" else "")
+    return launcher(kind, config, env={"COMSPEC": "C:\\BIN\\T.EXE"}, files=exe,
+                    programs={"\\TOOLS\\VXM.COM": "VXM"})
+
+
+def outcome(kind, result):
+    if kind == "alone":
+        return "started" if result.status == 42 else "refused"
+    if kind == "child":
+        return "started" if result.status == 0 else "refused"
+    return {42: "started", 2: "ended with 2", 1: "refused"}.get(result.status, repr(result.raw_status))
+
+
+def search(build_dir, kinds, lo=0x100, hi=0xA000, points=24):
+    """For each kind and each boundary, the last value that is still on the
+    lower side, by rounds of evenly spread points in one DOSBox start."""
+    # (kind, lower outcomes) -> [lo, hi]: lo known on the lower side, hi not.
+    searches = {}
+    for kind in kinds:
+        searches[(kind, ("started",))] = [lo, hi]
+        if kind == "overlay":
+            searches[(kind, ("started", "ended with 2"))] = [lo, hi]
+    seen = {}
+    while any(b - a > 1 for a, b in searches.values()):
+        wanted = set()
+        for (kind, _), (a, b) in searches.items():
+            step = max(1, (b - a) // points)
+            wanted.update((kind, v) for v in range(a + step, b, step))
+        wanted = sorted(w for w in wanted if w not in seen)
+        results = run_cases(build_dir, [exe_case(k, v) for k, v in wanted])
+        for (kind, v), r in zip(wanted, results):
+            seen[(kind, v)] = outcome(kind, r)
+        for (kind, lower), bounds in searches.items():
+            for (k, v), o in sorted(seen.items()):
+                if k != kind or not bounds[0] < v < bounds[1]:
+                    continue
+                if o in lower:
+                    bounds[0] = v
+                else:
+                    bounds[1] = v
+    return {key: a for key, (a, b) in searches.items()}, seen
+
+
+def kib(n):
+    return "{:,} B".format(n)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build-dir", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--no-search", action="store_true", help="skip the largest-program search")
+    args = ap.parse_args()
+    build_dir = os.path.abspath(args.build_dir)
+    if shutil.which("dosbox") is None:
+        print("dosbox is not installed")
+        return 2
+    subprocess.run(["cmake", "--build", build_dir, "--target", "dos_VXM", "dos_XRUN", "dos_PROBE"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+    cases, results, stack_size = held_memory(build_dir)
+    alone = results[0].runs[0]
+    print("| started | largest free block while the probe runs | held by the launcher "
+          "| probe's PSP above the launcher's |")
+    print("|---|---|---|---|")
+    held = {}
+    for case, r in zip(cases, results):
+        run = r.runs[0]
+        if case.name == "alone":
+            print("| probe alone (by XRUN) | %s | - | - |" % kib(run.free * 16))
+            continue
+        held[case.name] = (alone.free - run.free) * 16
+        print("| %s | %s | %s | %s |" % (case.name, kib(run.free * 16), kib(held[case.name]),
+                                         kib((run.psp - run.parent) * 16)))
+    ok = held["overlay"] <= GOAL_OVERLAY
+    print()
+    print("Overlay: %s held, goal at most %s: %s." % (kib(held["overlay"]), kib(GOAL_OVERLAY),
+                                                       "met" if ok else "NOT MET"))
+
+    bss = map_symbol(build_dir, "__bss_end") - map_symbol(build_dir, "__bss_start")
+    image = os.path.getsize(os.path.join(build_dir, "VXM.COM"))
+    resident = map_symbol(build_dir, "overlay_resident_end") - map_symbol(build_dir,
+                                                                          "overlay_resident_start")
+    used = max(run.stack for r in results for run in r.runs if run.stack is not None)
+    print("Child: image %s, zeroed storage %s (of it the stack, %s), environment copy and "
+          "the memory block header on top." % (kib(image), kib(bss), kib(stack_size)))
+    print("Stack: at most %s of the %s were ever written, over the child runs above." %
+          (kib(used), kib(stack_size)))
+    print("Resident code of an overlay start: %s." % kib(resident))
+
+    if args.no_search:
+        return 0 if ok else 1
+    best, seen = search(build_dir, ["alone", "overlay", "child"])
+    print()
+    print("| started | largest minimum allocation of an .EXE that starts | beside the probe alone |")
+    print("|---|---|---|")
+    for kind in ("alone", "overlay", "child"):
+        v = best[(kind, ("started",))]
+        beside = "-" if kind == "alone" else kib((best[("alone", ("started",))] - v) * 16)
+        print("| %s | %d paragraphs (%s) | %s |" % (kind, v, kib(v * 16), beside))
+    first_2 = best[("overlay", ("started",))] + 1
+    last_2 = best[("overlay", ("started", "ended with 2"))]
+    if last_2 >= first_2:
+        print()
+        print("Overlay: from %d to %d paragraphs the launcher's check let the start go on and "
+              "DOS refused it after the launcher had given up its memory: status 2 (this DOS "
+              "counts the whole last page of the file). Above that the check refuses: status 1." %
+              (first_2, last_2))
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
