@@ -7,9 +7,14 @@
 
 int main(int argc, char **argv);
 
-enum { stack_bytes = 2048, environment_limit = 32768 };
+// The stack: the launcher's deepest use, measured in DOSBox by the probe
+// (bench/memory.py), is about 920 bytes, at the start of a child; the rest
+// is room for DOS and interrupt handlers that run on it.
+#define STACK_BYTES 1280
+#define STRING(x) #x
+#define STRING_OF(x) STRING(x)
+enum { stack_bytes = STACK_BYTES, environment_limit = 32768 };
 
-// The stack is the last thing in the zeroed storage.
 extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
@@ -35,7 +40,7 @@ asm(".section .startup,\"ax\"\n"
     "    subw %di, %cx\n"
     "    xorb %al, %al\n"
     "    rep stosb\n"
-    "    movl $stack_area + 2048, %esp\n"
+    "    movl $stack_area + " STRING_OF(STACK_BYTES) ", %esp\n"
     "    xorl %ebp, %ebp\n"
     "    calll dos_start\n"
     "no_memory_text: .ascii \"Not enough memory\\r\\n$\"\n"

@@ -184,6 +184,8 @@ def main():
     if shutil.which("dosbox") is None:
         print("dosbox is not installed (apt-get install dosbox)")
         return 2
+    # Suites may look at the build (link maps and the like) through this.
+    os.environ["VXM_E2E_BUILD"] = os.path.abspath(args.build)
     suite = load_suite(args.suite)
     cases = [c for c in suite.CASES if not args.only or args.only in c.name]
     cycles = getattr(suite, "CYCLES", "max")

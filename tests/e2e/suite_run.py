@@ -1,6 +1,9 @@
 """Starting the command lines for real: the interpreter is the probe (or a
 small .EXE), which logs the command tail, path and environment it got."""
 
+import os
+import re
+
 from e2e_case import Case
 from run_support import exe_file, keys_report, probe_runs
 
@@ -176,6 +179,37 @@ CASES = [
          files=dict(cfg("*.MAG  view\r\n  again\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),
          stdout=b"", stderr=b"", status=0),
 ]
+
+# The launcher's stack, zeroed at start-up: the probe counts how much of it
+# was ever written when it starts as a child, the deepest point of a run.
+# Room must be left for DOS and interrupt handlers.
+STACK_ROOM = 256
+
+
+def stack_area():
+    with open(os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.map")) as f:
+        m = re.search(r"\.bss\.zz_stack\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", f.read())
+    return int(m.group(1), 16), int(m.group(2), 16)
+
+
+def stack_case():
+    offset, size = stack_area()
+
+    def check(result, runs):
+        used = max(r.stack for r in runs)
+        assert 0 < used <= size - STACK_ROOM, \
+            "%d of the %d stack bytes used, %d must stay free" % (used, size, STACK_ROOM)
+
+    return probe_case("the stack leaves room at the deepest point, a search along PATH",
+                      "*.MAG  view $d$p$f$e $a\r\n  again $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
+                      env={"COMSPEC": None, "PATH": "C:\\A;C:\\B\\C;C:\\BIN\\..\\BIN\\SUB",
+                           "STACKAT": "%X,%X" % (offset, size)},
+                      programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"}),
+                      runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG"),
+                            (25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
+
+
+CASES.append(stack_case())
 
 # Overlay starts near the end of memory: a small .EXE asks for more and more
 # memory. It starts while it fits; then the launcher's check still lets it
