@@ -172,6 +172,14 @@ CASES = [
     failure("child mode: an .EXE whose minimum memory does not fit (DOS says so)", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
             files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
+    # A .COM, its PSP and the zero word DOS puts on its stack fill at most
+    # one segment. RET at 100h returns to the PSP's int 20h: status 0.
+    Case("overlay: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
+         env={"COMSPEC": "C:\\BIN\\FULL.COM"},
+         files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\FULL.COM": b"\xc3" * 65278}),
+         stdout=b"", stderr=b"", status=0),
+    failure("overlay: a .COM of 65279 bytes does not", NOMEM, comspec="C:\\BIN\\OVER.COM",
+            files={"\\BIN\\OVER.COM": b"\xc3" * 65279}),
     Case("a small .EXE runs as an overlay", tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\OK.EXE"},
          files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),
          stdout=b"", stderr=b"", status=42),
