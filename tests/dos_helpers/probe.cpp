@@ -110,10 +110,10 @@ static u16 peek_word(u16 seg, u16 offset)
 
 // Bytes of the parent's stack area that are no longer zero, counted from
 // the low end where the stack would grow to. The area starts zeroed.
-static u16 parent_stack_used(const char *spec)
+static u16 parent_stack_used(const char *place)
 {
-    u16 offset = (u16)parse(spec, 16);
-    const char *comma = spec;
+    u16 offset = (u16)parse(place, 16);
+    const char *comma = place;
     while (*comma != 0 && *comma != ',')
         ++comma;
     u16 size = *comma == ',' ? (u16)parse(comma + 1, 16) : 0;
