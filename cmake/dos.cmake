@@ -34,26 +34,45 @@ endfunction()
 # that parallel builds never compile the same object twice at once.
 add_custom_target(dos_objects)
 
+# dos_program(NAME [PACKED] sources...): with PACKED the linked image is
+# build/NAME.BIN and build/NAME.COM its self-unpacking form.
 function(dos_program name)
   set(objs)
-  foreach(src ${ARGN})
+  set(sources ${ARGN})
+  set(packed FALSE)
+  list(GET sources 0 first)
+  if(first STREQUAL "PACKED")
+    set(packed TRUE)
+    list(REMOVE_AT sources 0)
+  endif()
+  foreach(src ${sources})
     dos_object(obj ${src})
     list(APPEND objs ${obj})
   endforeach()
   list(REMOVE_DUPLICATES objs)
   set_property(GLOBAL APPEND PROPERTY dos_all_objects ${objs})
   set(com ${CMAKE_BINARY_DIR}/${name}.COM)
-  add_custom_command(OUTPUT ${com}
+  set(image ${com})
+  if(packed)
+    set(image ${CMAKE_BINARY_DIR}/${name}.BIN)
+  endif()
+  add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_CXX_COMPILER} ${dos_cxx_flags} -nostdlib -static -Wl,-m,elf_i386
             -Wl,-T,${dos_link_script} -Wl,--gc-sections
-            -Wl,-Map,${CMAKE_BINARY_DIR}/${name}.map -o ${com} ${objs}
+            -Wl,-Map,${CMAKE_BINARY_DIR}/${name}.map -o ${image} ${objs}
     DEPENDS ${objs} ${dos_link_script}
     VERBATIM)
+  if(packed)
+    add_custom_command(OUTPUT ${com}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py ${image} ${com}
+      DEPENDS ${image} ${CMAKE_SOURCE_DIR}/tools/pack_com.py ${CMAKE_SOURCE_DIR}/tools/com_unpack.S
+      VERBATIM)
+  endif()
   add_custom_target(dos_${name} ALL DEPENDS ${com})
   add_dependencies(dos_${name} dos_objects)
 endfunction()
 
-dos_program(VXM ${core_sources} ${dos_runtime_sources})
+dos_program(VXM PACKED ${core_sources} ${dos_runtime_sources})
 
 # Test helpers: one .COM for each tests/dos_helpers/*.cpp, on the same
 # runtime (without the launcher's own code).

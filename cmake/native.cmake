@@ -28,7 +28,6 @@ target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30)
 
 # End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/suite_*.py)
 foreach(suite ${e2e_suites})
   get_filename_component(suite_name ${suite} NAME_WE)
