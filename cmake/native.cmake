@@ -37,3 +37,6 @@ foreach(suite ${e2e_suites})
                    --build ${CMAKE_BINARY_DIR} --suite ${suite})
   set_tests_properties(e2e_${suite_name} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The packer of VXM.COM: its coding round trips.
+add_test(NAME pack_com COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_pack_com.py)
