@@ -1,6 +1,8 @@
 # DOS target: flat .COM programs from the same g++ in 16-bit mode, with no
 # C library, optimised for size across files (LTO). dos_program(NAME sources...) builds build/NAME.COM.
-set(dos_cxx_flags -m16 -march=i386 -Os -mregparm=3 -fomit-frame-pointer
+# -malign-data=abi: arrays keep their own alignment instead of 32 bytes,
+# which only padded the texts.
+set(dos_cxx_flags -m16 -march=i386 -Os -malign-data=abi -mregparm=3 -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions
     -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector
     -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections

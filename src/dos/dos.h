@@ -17,7 +17,9 @@ struct dos_regs {
 };
 
 // int 21h with the registers given; non-zero when carry came back clear.
-inline i16 dos_call(dos_regs &r)
+// Always inlined: the registers then stay in registers, where an outlined
+// call would pass all six through memory.
+__attribute__((always_inline)) inline i16 dos_call(dos_regs &r)
 {
     bool carry;
     asm volatile("int $0x21"
