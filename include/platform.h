@@ -23,6 +23,8 @@ i16 sys_read(i16 handle, void *buffer, u16 count);
 // Current directory of a drive (0 the current one, 1 A:, ...), written as
 // upper-case drive letter, colon, backslash and directory: "C:\" at the
 // root, "C:\WORK\PIC" below it. At most size - 1 bytes; 0 on failure.
+// DOS needs a buffer of at least 67 bytes, room for the longest directory,
+// and fails with a smaller one.
 i16 sys_current_dir(u8 drive, char *buffer, u16 size);
 
 // The value of an environment variable, matched by exact name, referring

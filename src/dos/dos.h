@@ -18,13 +18,29 @@ struct dos_regs {
 
 // int 21h with the registers given; non-zero when carry came back clear.
 // Always inlined: the registers then stay in registers, where an outlined
-// call would pass all six through memory.
+// call would pass them all through memory.
 __attribute__((always_inline)) inline i16 dos_call(dos_regs &r)
 {
     bool carry;
     asm volatile("int $0x21"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
                    "+D"(r.di), "=@ccc"(carry)
+                 :
+                 : "memory", "cc");
+    return carry ? 0 : 1;
+}
+
+// AX to DX alone, for the services that take nothing in SI or DI and keep
+// them: no code loads or saves those two around the call.
+struct dos_regs_ad {
+    u16 ax, bx, cx, dx;
+};
+
+__attribute__((always_inline)) inline i16 dos_call(dos_regs_ad &r)
+{
+    bool carry;
+    asm volatile("int $0x21"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
                  :
                  : "memory", "cc");
     return carry ? 0 : 1;

@@ -47,16 +47,16 @@ static i16 exe_needs(const u8 *h, u16 got, program_needs *needs)
 
 i16 inspect_program(const char *path, program_needs *needs)
 {
-    dos_regs open = {0x3D00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)path};
     if (!dos_call(open))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
     u8 header[exe_header_bytes];
-    dos_regs read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header, 0, 0};
+    dos_regs_ad read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header};
     bool read_ok = dos_call(read);
-    dos_regs seek = {0x4202, handle, 0, 0, 0, 0};
+    dos_regs_ad seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
-    dos_regs close = {0x3E00, handle, 0, 0, 0, 0};
+    dos_regs_ad close = {0x3E00, handle, 0, 0};
     dos_call(close);
     if (!read_ok || !seek_ok)
         return error_other;

@@ -16,18 +16,18 @@ static i16 keyboard = not_chosen;
 
 static i16 choose_keyboard()
 {
-    dos_regs info = {0x4400, handle_stdin, 0, 0, 0, 0};
+    dos_regs_ad info = {0x4400, handle_stdin, 0, 0};
     if (dos_call(info) && (info.dx & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
         return use_stdin;
-    dos_regs open = {0x3D00, 0, 0, (u16)(unsigned long)"CON", 0, 0};
+    dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)"CON"};
     if (!dos_call(open))
         return use_stdin;   // no handle left: the standard input is all there is
     u16 handle = open.ax;
-    dos_regs get = {0x4400, handle, 0, 0, 0, 0};
+    dos_regs_ad get = {0x4400, handle, 0, 0};
     dos_call(get);
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
-    dos_regs set = {0x4401, handle, 0, (u16)((get.dx & 0xFF) | raw_bit), 0, 0};
+    dos_regs_ad set = {0x4401, handle, 0, (u16)((get.dx & 0xFF) | raw_bit)};
     dos_call(set);
     return (i16)handle;
 }
@@ -42,26 +42,21 @@ static i16 keyboard_handle()
 i16 key_available()
 {
     i16 h = keyboard_handle();
-    if (h == use_stdin) {
-        // 0Bh sets no carry; whatever the flag held before comes back.
-        dos_regs r = {0x0B00, 0, 0, 0, 0, 0};
-        dos_call(r);
-        return (r.ax & 0xFF) == 0xFF;
-    }
-    dos_regs r = {0x4406, (u16)h, 0, 0, 0, 0};
-    return dos_call(r) && (r.ax & 0xFF) == 0xFF;
+    bool console = h == use_stdin;
+    // 0Bh sets no carry; whatever the flag held before comes back, so only
+    // the IOCTL status has its carry looked at.
+    dos_regs_ad r = {(u16)(console ? 0x0B00 : 0x4406), (u16)h, 0, 0};
+    bool ok = dos_call(r);
+    return (console || ok) && (r.ax & 0xFF) == 0xFF;
 }
 
 i16 read_key()
 {
     i16 h = keyboard_handle();
-    if (h == use_stdin) {
-        dos_regs r = {0x0700, 0, 0, 0, 0, 0};
-        dos_call(r);
-        return (i16)(r.ax & 0xFF);
-    }
+    bool console = h == use_stdin;
+    // 07h returns the key in AL; a raw read of one byte puts it in key.
     u8 key = 0;
-    dos_regs r = {0x3F00, (u16)h, 1, (u16)(unsigned long)&key, 0, 0};
+    dos_regs_ad r = {(u16)(console ? 0x0700 : 0x3F00), (u16)h, 1, (u16)(unsigned long)&key};
     dos_call(r);
-    return key;
+    return console ? (i16)(r.ax & 0xFF) : key;
 }

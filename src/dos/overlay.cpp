@@ -48,7 +48,7 @@ static u32 free_after_shrink(u16 keep)
         freed += (u32)n + 1;
         next = (u16)(next + n + 1);
     }
-    dos_regs r = {0x4800, 0xFFFF, 0, 0, 0, 0};
+    dos_regs_ad r = {0x4800, 0xFFFF, 0, 0};
     dos_call(r);   // fails, and tells the largest free block
     return r.bx > freed ? r.bx : freed;
 }

@@ -51,7 +51,7 @@ u16 dos_environment_bytes;
 
 [[noreturn]] void dos_exit(u8 status)
 {
-    dos_regs r = {dos_ah(0x4C, status), 0, 0, 0, 0, 0};
+    dos_regs_ad r = {dos_ah(0x4C, status), 0, 0, 0};
     dos_call(r);
     __builtin_unreachable();
 }
@@ -68,7 +68,7 @@ struct far_bytes {
 
 static u16 dos_version_major()
 {
-    dos_regs r = {0x3000, 0, 0, 0, 0, 0};
+    dos_regs_ad r = {0x3000, 0, 0, 0};
     dos_call(r);
     return (u16)(r.ax & 0xFF);
 }
@@ -118,7 +118,7 @@ static u16 take_environment(u16 *path_offset)
             }
             copy[n++] = 0;
         }
-        dos_regs r = {0x4900, 0, 0, 0, 0, 0};
+        dos_regs_ad r = {0x4900, 0, 0, 0};
         asm volatile("movw %0, %%es" : : "r"(env_seg));
         dos_call(r);
         asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
@@ -134,7 +134,7 @@ static u16 take_environment(u16 *path_offset)
 
 static void shrink_memory(u16 paragraphs)
 {
-    dos_regs r = {0x4A00, paragraphs, 0, 0, 0, 0};
+    dos_regs_ad r = {0x4A00, paragraphs, 0, 0};
     dos_call(r);   // ES is our PSP
 }
 
