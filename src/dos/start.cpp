@@ -66,6 +66,20 @@ struct far_bytes {
     }
 };
 
+// Copies count bytes from offset 0 of segment seg to dst (in our segment,
+// which ES holds): one string move with DS switched for it.
+static void far_copy(char *dst, u16 seg, u16 count)
+{
+    unsigned long src = 0;
+    asm volatile("pushw %%ds\n\t"
+                 "movw %3, %%ds\n\t"
+                 "rep movsb\n\t"
+                 "popw %%ds"
+                 : "+D"(dst), "+S"(src), "+c"(count)
+                 : "r"(seg)
+                 : "memory");
+}
+
 static u16 dos_version_major()
 {
     dos_regs_ad r = {0x3000, 0, 0, 0};
@@ -80,56 +94,53 @@ static u16 take_environment(u16 *path_offset)
 {
     u16 env_seg = *(u16 *)(psp + 0x2C);
     char *copy = (char *)__bss_end;
-    u16 room = (u16)(0xFFF0 - (u16)(unsigned long)__bss_end);
-    u16 avail = (u16)((*(u16 *)(psp + 2) - our_segment()) * 16u - (u16)(unsigned long)__bss_end);
-    if ((u16)(*(u16 *)(psp + 2) - our_segment()) >= 0x1000)
-        avail = room;
-    if (avail > room)
-        avail = room;
+    u16 bss_end = (u16)(unsigned long)__bss_end;
+    // Our block, up to the end of our segment, and no more than the limit.
+    u16 paragraphs = (u16)(*(u16 *)(psp + 2) - our_segment());
+    if (paragraphs > 0xFFF)
+        paragraphs = 0xFFF;
+    u16 avail = (u16)(paragraphs * 16u - bss_end);
     if (avail > environment_limit)
         avail = environment_limit;
-    u16 n = 0;
+    // The block is measured in place and then copied whole; the strings
+    // and the path each get their terminator even when avail cut them.
+    u16 strings = 0;
+    u16 n = 1;
     *path_offset = 0;
     if (env_seg != 0) {
         asm volatile("movw %0, %%fs" : : "r"(env_seg));
         far_bytes env;
-        // Strings up to the empty one.
-        while (n + 1 < avail && !(env[n] == 0 && (n == 0 || env[n - 1] == 0))) {
-            copy[n] = env[n];
-            ++n;
+        // Strings up to the empty one: a zero behind a zero, or at the start.
+        char before = 0;
+        for (; strings + 1 < avail; ++strings) {
+            char c = env[strings];
+            if (c == 0 && before == 0)
+                break;
+            before = c;
         }
-        if (n == 0) {
-            copy[0] = 0;
-            n = 1;
-        } else {
-            copy[n] = 0;   // the empty string that closes the block
-            ++n;
-        }
+        n = (u16)(strings + 1);
         dos_environment_bytes = n;
         // From DOS 3 on: a count word (1) and the program's full path.
         if (dos_version_major() >= 3 && n + 2 < avail && env[n] == 1 && env[n + 1] == 0) {
-            copy[n] = 1;
-            copy[n + 1] = 0;
             n += 2;
             *path_offset = n;
-            while (n + 1 < avail && env[n] != 0) {
-                copy[n] = env[n];
+            while (n + 1 < avail && env[n] != 0)
                 ++n;
-            }
-            copy[n++] = 0;
+            ++n;
         }
+        far_copy(copy, env_seg, n);
         dos_regs_ad r = {0x4900, 0, 0, 0};
         asm volatile("movw %0, %%es" : : "r"(env_seg));
         dos_call(r);
         asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
-        *(u16 *)(psp + 0x2C) = (u16)(our_segment() + (u16)(unsigned long)__bss_end / 16);
+        *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
     } else {
-        copy[0] = 0;
-        n = 1;
         dos_environment_bytes = 1;
     }
+    copy[strings] = 0;   // the empty string that closes the block
+    copy[n - 1] = 0;     // the path's terminator, or the same byte again
     dos_environment = copy;
-    return (u16)(((u16)(unsigned long)__bss_end + n + 15) / 16);
+    return (u16)((bss_end + n + 15) / 16);
 }
 
 static void shrink_memory(u16 paragraphs)
