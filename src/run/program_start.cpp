@@ -38,21 +38,26 @@ struct path_builder {
     char text[path_buffer_size];
     u16 len;
     bool overflow;
-
-    void add(char c)
-    {
-        if (len + 1 < path_buffer_size)
-            text[len++] = c;
-        else
-            overflow = true;
-        text[len] = 0;
-    }
-    void add(const char *s)
-    {
-        for (; *s != 0; ++s)
-            add(*s);
-    }
 };
+
+// Appends n bytes of s, as many as fit; the rest sets overflow.
+static void add(path_builder &p, const char *s, u16 n)
+{
+    for (u16 i = 0; i < n; ++i) {
+        if (p.len + 1 < path_buffer_size)
+            p.text[p.len++] = s[i];
+        else
+            p.overflow = true;
+    }
+    p.text[p.len] = 0;
+}
+
+// The backslash in front of a further component; a root ("C:\") has it.
+static void add_separator(path_builder &p)
+{
+    if (p.len > 3)
+        add(p, "\\", 1);
+}
 
 static bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -71,29 +76,25 @@ static void add_component(path_builder &p, const char *c, u16 n)
         p.text[p.len] = 0;
         return;
     }
-    if (p.len > 3)
-        p.add('\\');
-    for (u16 i = 0; i < n; ++i)
-        p.add(c[i]);
+    add_separator(p);
+    add(p, c, n);
 }
 
 // Appends the components of dir (separators '\' and '/'; the second byte
 // of a double-byte character is no separator).
 static void add_components(path_builder &p, const char *dir, u16 n)
 {
-    u16 start = 0, k = 0;
-    while (k < n) {
-        if (is_lead_byte((u8)dir[k]) && k + 1 < n) {
-            k += 2;
+    u16 start = 0;
+    for (u16 k = 0; k <= n; ++k) {
+        if (k < n && is_lead_byte((u8)dir[k]) && k + 1 < n) {
+            ++k;
             continue;
         }
-        if (is_separator(dir[k])) {
+        if (k == n || is_separator(dir[k])) {
             add_component(p, dir + start, (u16)(k - start));
             start = (u16)(k + 1);
         }
-        ++k;
     }
-    add_component(p, dir + start, (u16)(n - start));
 }
 
 // The absolute directory "D:\..." for a drive letter (0 for the current
@@ -103,14 +104,12 @@ static bool absolute_dir(path_builder &p, char drive, const char *dir, u16 n)
 {
     u8 number = drive == 0 ? 0 : (u8)(upper_ascii((u8)drive) - 'A' + 1);
     p.overflow = false;
+    p.len = 0;
     if (!sys_current_dir(number, p.text, sizeof p.text)) {
-        p.len = 0;
         p.text[0] = 0;
         return false;
     }
-    p.len = str_len(p.text);
-    if (n != 0 && is_separator(dir[0]))
-        p.len = 3;
+    p.len = (n != 0 && is_separator(dir[0])) ? 3 : str_len(p.text);
     p.text[p.len] = 0;
     add_components(p, dir, n);
     return !p.overflow;
@@ -138,10 +137,10 @@ static bool try_directory(path_builder &p, const file_name_parts &parts)
     for (int i = 0; i < tries; ++i) {
         p.len = dir_len;
         p.overflow = false;
-        if (p.len > 3)
-            p.add('\\');
-        p.add(parts.name);
-        p.add(i == 0 ? parts.ext : extensions[i]);
+        add_separator(p);
+        add(p, parts.name, str_len(parts.name));
+        const char *ext = i == 0 ? parts.ext : extensions[i];
+        add(p, ext, str_len(ext));
         if (p.overflow)
             continue;
         upper_single_bytes(p.text);
