@@ -4,64 +4,64 @@
 
 static char token_scratch[token_scratch_size];
 
-namespace {
-
 // Output within the room: written bytes plus the terminator must fit.
 struct expansion {
     char *out;
     i16 room;
     i16 used;
-
-    bool put(const char *text)
-    {
-        i16 n = (i16)str_len(text);
-        if (n == 0)
-            return true;
-        if (used + n + 1 > room)
-            return false;
-        for (i16 i = 0; i < n; ++i)
-            out[used++] = text[i];
-        return true;
-    }
 };
 
-}  // namespace
-
-enum { whole_name_size = 2 + 65 + 8 + 4 + 1 };
-
-// The four parts one after another: the whole name as split.
-static void join_parts(char *whole, const file_name_parts &parts)
+// Writes count strings one after another, all of them or, when they do
+// not fit, none; false then.
+static bool put(expansion &e, const char *const *texts, u16 count)
 {
-    const char *pieces[4] = {parts.drive, parts.dir, parts.name, parts.ext};
-    u16 o = 0;
-    for (const char *piece : pieces)
-        for (const char *p = piece; *p != 0; ++p)
-            whole[o++] = *p;
-    whole[o] = 0;
+    i16 n = 0;
+    for (u16 i = 0; i < count; ++i)
+        n = (i16)(n + str_len(texts[i]));
+    if (n == 0)
+        return true;
+    if (e.used + n + 1 > e.room)
+        return false;
+    for (u16 i = 0; i < count; ++i)
+        for (const char *p = texts[i]; *p != 0; ++p)
+            e.out[e.used++] = *p;
+    return true;
 }
+
+// Out of line: the token's own bytes and the fixed macros both use it.
+__attribute__((noinline)) static bool put_byte(expansion &e, char c)
+{
+    const char one[2] = {c, 0};
+    const char *text = one;
+    return put(e, &text, 1);
+}
+
+// The macro letters, as case folding leaves them: $D, $P, $F and $E write
+// one part each, $A the four one after another; the rest one fixed byte
+// each, "$s" a blank.
+static const char macro_letters[] = "DPFEA$;ST";
+static const char macro_bytes[] = "$; \t";
+enum { macro_all_parts = 4 };
 
 // Writes the macro that letter selects; a letter that is no macro writes
 // nothing. False when it does not fit.
 static bool put_macro(expansion &e, char letter, const file_name_parts &parts)
 {
-    if (letter == 'S')
-        return e.put("\x81\x41");   // the Shift-JIS comma, not a full-width space
-    switch (upper_ascii((u8)letter)) {
-    case '$': return e.put("$");
-    case ';': return e.put(";");
-    case 'A': {
-        char whole[whole_name_size];
-        join_parts(whole, parts);
-        return e.put(whole);
+    static const char comma[] = "\x81\x41";   // the Shift-JIS comma, not a full-width space
+    if (letter == 'S') {
+        const char *text = comma;
+        return put(e, &text, 1);
     }
-    case 'D': return e.put(parts.drive);
-    case 'P': return e.put(parts.dir);
-    case 'F': return e.put(parts.name);
-    case 'E': return e.put(parts.ext);
-    case 'S': return e.put(" ");
-    case 'T': return e.put("\t");
-    default: return true;
-    }
+    char up = (char)upper_ascii((u8)letter);
+    u16 i = 0;
+    while (macro_letters[i] != 0 && macro_letters[i] != up)
+        ++i;
+    const char *pieces[4] = {parts.drive, parts.dir, parts.name, parts.ext};
+    if (i == macro_all_parts)
+        return put(e, pieces, 4);
+    if (i < macro_all_parts)
+        return put(e, pieces + i, 1);
+    return macro_letters[i] == 0 || put_byte(e, macro_bytes[i - macro_all_parts - 1]);
 }
 
 i16 expand_token(char *token, i16 room)
@@ -78,10 +78,8 @@ i16 expand_token(char *token, i16 room)
             ++p;
             if (!put_macro(e, *p, parts))
                 return 0;
-        } else {
-            char one[2] = {*p, 0};
-            if (!e.put(one))
-                return 0;
+        } else if (!put_byte(e, *p)) {
+            return 0;
         }
     }
     if (e.used + 1 > room)
