@@ -9,19 +9,14 @@
 
 i16 start_error;
 
+// By DOS error code from 1 on; 0 for the codes that share error_other.
+static const u8 start_errors[] = {EINVAL, ENOENT, ENOENT, 0, 0, 0, ENOMEM, ENOMEM, ENOMEM, E2BIG, ENOEXEC};
+
 i16 start_error_from_dos(u16 code)
 {
-    switch (code) {
-    case 1: return EINVAL;
-    case 2:
-    case 3: return ENOENT;
-    case 7:
-    case 8:
-    case 9: return ENOMEM;
-    case 10: return E2BIG;
-    case 11: return ENOEXEC;
-    default: return error_other;
-    }
+    u16 i = (u16)(code - 1);
+    u8 error = i < sizeof start_errors ? start_errors[i] : 0;
+    return error != 0 ? error : (i16)error_other;
 }
 
 enum { exe_header_bytes = 28, psp_paragraphs = 0x10, com_stack_bytes = 0x100 };

@@ -11,16 +11,21 @@ __attribute__((used)) u32 exec_saved_esp;
 
 static exec_params params;
 
-i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
+void set_exec_params(exec_params &p, u16 environment, u16 tail_offset)
 {
     u16 seg = our_segment();
-    params.environment = 0;
-    params.tail_offset = (u16)(unsigned long)tail;
-    params.tail_segment = seg;
-    params.fcb1_offset = 0x5C;
-    params.fcb1_segment = seg;
-    params.fcb2_offset = 0x6C;
-    params.fcb2_segment = seg;
+    p.environment = environment;
+    p.tail_offset = tail_offset;
+    p.tail_segment = seg;
+    p.fcb1_offset = 0x5C;
+    p.fcb1_segment = seg;
+    p.fcb2_offset = 0x6C;
+    p.fcb2_segment = seg;
+}
+
+i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
+{
+    set_exec_params(params, 0, (u16)(unsigned long)tail);
 
     u16 ax = 0x4B00;
     u16 bx = (u16)(unsigned long)&params;

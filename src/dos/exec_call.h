@@ -11,6 +11,10 @@ struct __attribute__((packed)) exec_params {
     u16 fcb2_offset, fcb2_segment;
 };
 
+// Fills p for our segment: the environment's segment (0 for a copy of
+// ours), the command tail at tail_offset, the PSP's two FCBs.
+void set_exec_params(exec_params &p, u16 environment, u16 tail_offset);
+
 // Runs the program at path (ASCIZ) with the command tail tail (count byte,
 // text, CR) and our environment. Returns 0 and the DOS error code in
 // *error when DOS refuses; otherwise 1.

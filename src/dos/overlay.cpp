@@ -85,13 +85,7 @@ i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &nee
     overlay_plan.env_bytes = env_bytes;
     overlay_plan.keep_paragraphs = keep;
     overlay_plan.data_bytes = data_bytes;
-    overlay_plan.params.environment = env_seg;
-    overlay_plan.params.tail_offset = tail_offset;
-    overlay_plan.params.tail_segment = seg;
-    overlay_plan.params.fcb1_offset = 0x5C;
-    overlay_plan.params.fcb1_segment = seg;
-    overlay_plan.params.fcb2_offset = 0x6C;
-    overlay_plan.params.fcb2_segment = seg;
+    set_exec_params(overlay_plan.params, env_seg, tail_offset);
     str_copy_max(overlay_plan.path, full_path, path_buffer_size - 1);
     for (u16 i = 0; i < (u16)(tail[0] + 2) && i < 0x80; ++i)
         psp[tail_offset + i] = tail[i];

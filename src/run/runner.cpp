@@ -21,18 +21,18 @@ void list_command(const char **tokens)
     out_write(handle_stdout, "\n", 1);
 }
 
+// The error codes with a message of their own; any other has the last.
+static const i16 run_error_codes[] = {ENOENT, ENOMEM, EINVAL, E2BIG, ENOEXEC};
+static const char *const run_error_texts[] = {text_err_noent, text_err_nomem, text_err_inval,
+                                              text_err_2big, text_err_noexec, text_err_unknown};
+enum { run_error_count = sizeof run_error_codes / sizeof run_error_codes[0] };
+
 void report_run_error()
 {
-    const char *text;
-    switch (start_error) {
-    case ENOENT: text = text_err_noent; break;
-    case ENOMEM: text = text_err_nomem; break;
-    case EINVAL: text = text_err_inval; break;
-    case E2BIG: text = text_err_2big; break;
-    case ENOEXEC: text = text_err_noexec; break;
-    default: text = text_err_unknown; break;
-    }
-    out_text(handle_stderr, text);
+    u16 i = 0;
+    while (i < run_error_count && run_error_codes[i] != start_error)
+        ++i;
+    out_text(handle_stderr, run_error_texts[i]);
 }
 
 i16 run_command(const char **list)
