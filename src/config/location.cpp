@@ -1,6 +1,7 @@
 // Finding and opening the configuration file.
 
 #include "config.h"
+#include "driver.h"
 #include "platform.h"
 #include "texts.h"
 
@@ -10,9 +11,9 @@ static text_stream config_stream;
 
 void report_missing_config(const char *path)
 {
-    out_text(handle_stderr, text_config_missing_head);
-    out_text(handle_stderr, path);
-    out_text(handle_stderr, text_config_missing_tail);
+    out_stderr(text_config_missing_head);
+    out_stderr(path);
+    out_stderr(text_config_missing_tail);
 }
 
 static text_stream *try_open(const char *path)

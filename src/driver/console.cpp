@@ -1,6 +1,7 @@
 // Standard output and standard error as text streams: LF goes out as
 // CR LF. Standard output collects a block when it is not a device.
 
+#include "driver.h"
 #include "platform.h"
 #include "streams.h"
 
@@ -67,6 +68,16 @@ void out_write(i16 handle, const char *data, u16 count)
 void out_text(i16 handle, const char *text)
 {
     out_write(handle, text, str_len(text));
+}
+
+void out_stdout(const char *text)
+{
+    out_text(handle_stdout, text);
+}
+
+void out_stderr(const char *text)
+{
+    out_text(handle_stderr, text);
 }
 
 void out_flush()

@@ -17,16 +17,14 @@ int main(int argc, char **argv)
     const char *arg_list[arg_list_size];
     const char *program_path = argv[0] != 0 ? argv[0] : "";
 
-    if (argc == 1) {
+    // Nothing after the program's path: banner and usage, nothing parsed.
+    bool bare = argc == 1;
+    i16 parsed = bare ? 0 : parse_options(argc, argv);
+    if (bare || launch_state.help_requested) {
         print_banner();
         print_usage(program_path);
-        return 0;
-    }
-    i16 parsed = parse_options(argc, argv);
-    if (launch_state.help_requested) {
-        print_banner();
-        print_usage(program_path);
-        print_option_help();
+        if (!bare)
+            print_option_help();
         return 0;
     }
     if (!parsed)
@@ -47,8 +45,8 @@ int main(int argc, char **argv)
     if (indented != 0)
         launch_state.run_mode = mode_child;
     if (launch_state.test_mode) {
-        out_text(handle_stdout, text_mode_head);
-        out_text(handle_stdout, mode_names[launch_state.run_mode == mode_overlay ? 1 : 0]);
+        out_stdout(text_mode_head);
+        out_stdout(mode_names[launch_state.run_mode == mode_overlay ? 1 : 0]);
     }
     pick_interpreter();
     if (run_command(arg_list) != 0)

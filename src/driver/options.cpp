@@ -30,14 +30,14 @@ i16 parse_options(int argc, char **argv)
             } else if (i + 1 < argc) {
                 launch_state.config_name = argv[++i];
             } else {
-                out_text(handle_stderr, text_no_config_name);
+                out_stderr(text_no_config_name);
                 return 0;
             }
         }
     }
     if (i >= argc) {
         launch_state.target_name = 0;
-        out_text(handle_stderr, text_no_file_name);
+        out_stderr(text_no_file_name);
         return 0;
     }
     launch_state.target_name = argv[i];
@@ -46,23 +46,23 @@ i16 parse_options(int argc, char **argv)
 
 void print_banner()
 {
-    out_text(handle_stderr, text_banner);
+    out_stderr(text_banner);
 }
 
 void print_usage(const char *program_path)
 {
     file_name_parts parts;
-    out_text(handle_stdout, text_usage_head);
+    out_stdout(text_usage_head);
     if (program_path[0] == 0) {
-        out_text(handle_stdout, text_default_program);
+        out_stdout(text_default_program);
     } else {
         split_file_name(program_path, &parts);
-        out_text(handle_stdout, parts.name);
+        out_stdout(parts.name);
     }
-    out_text(handle_stdout, text_usage_tail);
+    out_stdout(text_usage_tail);
 }
 
 void print_option_help()
 {
-    out_text(handle_stdout, text_option_help);
+    out_stdout(text_option_help);
 }

@@ -1,5 +1,6 @@
 // Listing or starting the command lines, the run errors and the key wait.
 
+#include "driver.h"
 #include "platform.h"
 #include "run.h"
 #include "streams.h"
@@ -15,7 +16,7 @@ void pick_interpreter()
 void list_command(const char **tokens)
 {
     for (; *tokens != 0; ++tokens) {
-        out_text(handle_stdout, *tokens);
+        out_stdout(*tokens);
         out_write(handle_stdout, " ", 1);
     }
     out_write(handle_stdout, "\n", 1);
@@ -32,7 +33,7 @@ void report_run_error()
     u16 i = 0;
     while (i < run_error_count && run_error_codes[i] != start_error)
         ++i;
-    out_text(handle_stderr, run_error_texts[i]);
+    out_stderr(run_error_texts[i]);
 }
 
 i16 run_command(const char **list)
@@ -60,7 +61,7 @@ static void drain_keys()
 void wait_for_key()
 {
     drain_keys();
-    out_text(handle_stdout, text_key_prompt);
+    out_stdout(text_key_prompt);
     out_flush();
     while (!key_available()) {
     }
