@@ -8,30 +8,30 @@ int split_command_tail(const u8 *text, u16 count, char *out, char **args, int ma
 {
     if (count > command_tail_max)
         count = command_tail_max;
-    u16 end = 0;
-    while (end < count && text[end] != '\r')
+    const u8 *end = text;
+    while (end < text + count && *end != '\r')
         ++end;
 
     int argc = 0;
-    u16 i = 0, o = 0;
+    const u8 *p = text;
     while (argc < max_args) {
-        while (i < end && is_separator(text[i]))
-            ++i;
-        if (i == end)
+        while (p < end && is_separator(*p))
+            ++p;
+        if (p == end)
             break;
-        args[argc++] = out + o;
+        args[argc++] = out;
         bool quoted = false;
-        while (i < end && (quoted || !is_separator(text[i]))) {
-            u8 c = text[i++];
+        while (p < end && (quoted || !is_separator(*p))) {
+            u8 c = *p++;
             if (c == '"') {
                 quoted = !quoted;
                 continue;
             }
-            out[o++] = (char)c;
-            if (is_lead_byte(c) && i < end)   // keep a double-byte pair whole
-                out[o++] = (char)text[i++];
+            *out++ = (char)c;
+            if (is_lead_byte(c) && p < end)   // keep a double-byte pair whole
+                *out++ = (char)*p++;
         }
-        out[o++] = 0;
+        *out++ = 0;
     }
     return argc;
 }

@@ -52,13 +52,13 @@ void print_banner()
 void print_usage(const char *program_path)
 {
     file_name_parts parts;
-    out_stdout(text_usage_head);
-    if (program_path[0] == 0) {
-        out_stdout(text_default_program);
-    } else {
+    const char *name = text_default_program;
+    if (program_path[0] != 0) {
         split_file_name(program_path, &parts);
-        out_stdout(parts.name);
+        name = parts.name;
     }
+    out_stdout(text_usage_head);
+    out_stdout(name);
     out_stdout(text_usage_tail);
 }
 
