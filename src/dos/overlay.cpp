@@ -14,18 +14,25 @@ enum {
     mcb_walk_max = 64,
 };
 
-// A word or byte of another segment, read through FS.
-static u16 peek_word(u16 seg, u16 offset)
-{
-    u16 v;
-    asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
-                 : "=r"(v)
-                 : "r"(seg), "r"((unsigned long)offset)
-                 : "memory");
-    return v;
-}
+// A memory control block: its type ('M', or 'Z' for the last), its owner
+// (0 when free) and its size in paragraphs, read through FS.
+struct mcb_fields {
+    u8 type;
+    u16 owner, size;
+};
 
-static u8 peek_byte(u16 seg, u16 offset) { return (u8)peek_word(seg, offset); }
+static mcb_fields read_mcb(u16 seg)
+{
+    mcb_fields m;
+    asm volatile("movw %3, %%fs\n\t"
+                 "movb %%fs:0, %0\n\t"
+                 "movw %%fs:1, %1\n\t"
+                 "movw %%fs:3, %2"
+                 : "=q"(m.type), "=r"(m.owner), "=r"(m.size)
+                 : "r"(seg)
+                 : "memory");
+    return m;
+}
 
 // The largest block DOS could give the program once our block has shrunk
 // to keep paragraphs: the freed part merges with the free blocks behind
@@ -33,20 +40,17 @@ static u8 peek_byte(u16 seg, u16 offset) { return (u8)peek_word(seg, offset); }
 static u32 free_after_shrink(u16 keep)
 {
     u16 psp_seg = our_segment();
-    u16 mcb = (u16)(psp_seg - 1);
-    u16 size = peek_word(mcb, 3);
-    if (keep >= size)
+    mcb_fields m = read_mcb((u16)(psp_seg - 1));
+    if (keep >= m.size)
         return 0;
-    u32 freed = (u32)size - keep - 1;   // less the new block's header
-    u8 type = peek_byte(mcb, 0);
-    u16 next = (u16)(psp_seg + size);
-    for (int i = 0; type == 'M' && i < mcb_walk_max; ++i) {
-        type = peek_byte(next, 0);
-        u16 n = peek_word(next, 3);
-        if ((type != 'M' && type != 'Z') || peek_word(next, 1) != 0)
+    u32 freed = (u32)m.size - keep - 1;   // less the new block's header
+    u16 next = (u16)(psp_seg + m.size);
+    for (int i = 0; m.type == 'M' && i < mcb_walk_max; ++i) {
+        m = read_mcb(next);
+        if ((m.type != 'M' && m.type != 'Z') || m.owner != 0)
             break;
-        freed += (u32)n + 1;
-        next = (u16)(next + n + 1);
+        freed += (u32)m.size + 1;
+        next = (u16)(next + m.size + 1);
     }
     dos_regs_ad r = {0x4800, 0xFFFF, 0, 0};
     dos_call(r);   // fails, and tells the largest free block

@@ -17,9 +17,9 @@ void list_command(const char **tokens)
 {
     for (; *tokens != 0; ++tokens) {
         out_stdout(*tokens);
-        out_write(handle_stdout, " ", 1);
+        out_stdout(" ");
     }
-    out_write(handle_stdout, "\n", 1);
+    out_stdout("\n");
 }
 
 // The error codes with a message of their own; any other has the last.
