@@ -19,24 +19,34 @@ i16 start_error_from_dos(u16 code)
     return error != 0 ? error : (i16)error_other;
 }
 
-enum { exe_header_bytes = 28, psp_paragraphs = 0x10, com_stack_bytes = 0x100 };
+enum { psp_paragraphs = 0x10, com_stack_bytes = 0x100 };
 
-static u16 word_at(const u8 *p) { return (u16)(p[0] | (p[1] << 8)); }
+// The part of an .EXE header that tells the memory it needs.
+struct __attribute__((packed)) exe_header {
+    u16 signature;          // 'MZ' (or 'ZM')
+    u16 last_page_bytes;    // bytes in the last 512-byte page, 0 for a full one
+    u16 pages;              // 512-byte pages of the file's image, header included
+    u16 relocations;
+    u16 header_paragraphs;
+    u16 min_alloc;          // paragraphs wanted beyond the image
+    u16 rest[8];
+};
+static_assert(sizeof(exe_header) == 28, "the formatted part of an .EXE header");
 
 // The memory an .EXE asks for: its load image and minimum allocation. A
 // header that leaves no image, or is not whole, makes no program.
-static i16 exe_needs(const u8 *h, u16 got, program_needs *needs)
+static i16 exe_needs(const exe_header &h, u16 got, program_needs *needs)
 {
-    if (got < exe_header_bytes)
+    if (got < sizeof h)
         return ENOEXEC;
-    u16 last = word_at(h + 2), pages = word_at(h + 4), header = word_at(h + 8);
+    u16 last = h.last_page_bytes, pages = h.pages, header = h.header_paragraphs;
     if (pages == 0 || last >= 512 || header < 2)
         return ENOEXEC;
     u32 image = (u32)pages * 512 - (last != 0 ? 512u - last : 0u);
     u32 header_bytes = (u32)header * 16;
     if (header_bytes >= image)
         return ENOEXEC;
-    needs->paragraphs = ((image - header_bytes + 15) >> 4) + word_at(h + 0x0A) + psp_paragraphs;
+    needs->paragraphs = ((image - header_bytes + 15) >> 4) + h.min_alloc + psp_paragraphs;
     return 0;
 }
 
@@ -46,8 +56,8 @@ i16 inspect_program(const char *path, program_needs *needs)
     if (!dos_call(open))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
-    u8 header[exe_header_bytes];
-    dos_regs_ad read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header};
+    exe_header header;
+    dos_regs_ad read = {0x3F00, handle, sizeof header, (u16)(unsigned long)&header};
     bool read_ok = dos_call(read);
     dos_regs_ad seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
@@ -59,7 +69,7 @@ i16 inspect_program(const char *path, program_needs *needs)
     u16 got = read.ax;
     if (size == 0 || got == 0)
         return ENOEXEC;
-    if (got >= 2 && ((header[0] == 'M' && header[1] == 'Z') || (header[0] == 'Z' && header[1] == 'M')))
+    if (got >= 2 && (header.signature == 0x5A4D || header.signature == 0x4D5A))
         return exe_needs(header, got, needs);
     // A .COM, its PSP and a stack word must fit one segment; DOS gives it
     // up to 64 KiB, and it wants some stack above the image.
