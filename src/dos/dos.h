@@ -57,6 +57,10 @@ inline u16 dos_ah(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
 
 [[noreturn]] void dos_exit(u8 status);
 
+// IOCTL device information of a handle (bit 7: a character device); 0
+// when the handle is not open.
+u16 dos_device_info(u16 handle);
+
 // The environment, copied into the program's own memory at start-up.
 extern const char *dos_environment;
 extern u16 dos_environment_bytes;   // strings and the closing empty string

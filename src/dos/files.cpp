@@ -9,10 +9,16 @@ i16 sys_write(i16 handle, const void *data, u16 count)
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
+// Out of line: the output streams and the keyboard both ask.
+__attribute__((noinline)) u16 dos_device_info(u16 handle)
+{
+    dos_regs_ad r = {0x4400, handle, 0, 0};
+    return dos_call(r) ? r.dx : 0;
+}
+
 i16 sys_is_device(i16 handle)
 {
-    dos_regs_ad r = {0x4400, (u16)handle, 0, 0};
-    return dos_call(r) && (r.dx & 0x80) ? 1 : 0;
+    return dos_device_info((u16)handle) & 0x80 ? 1 : 0;
 }
 
 i16 sys_open_read(const char *path)

@@ -16,18 +16,15 @@ static i16 keyboard = not_chosen;
 
 static i16 choose_keyboard()
 {
-    dos_regs_ad info = {0x4400, handle_stdin, 0, 0};
-    if (dos_call(info) && (info.dx & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
+    if ((dos_device_info(handle_stdin) & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
         return use_stdin;
     dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)"CON"};
     if (!dos_call(open))
         return use_stdin;   // no handle left: the standard input is all there is
     u16 handle = open.ax;
-    dos_regs_ad get = {0x4400, handle, 0, 0};
-    dos_call(get);
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
-    dos_regs_ad set = {0x4401, handle, 0, (u16)((get.dx & 0xFF) | raw_bit)};
+    dos_regs_ad set = {0x4401, handle, 0, (u16)((dos_device_info(handle) & 0xFF) | raw_bit)};
     dos_call(set);
     return (i16)handle;
 }
