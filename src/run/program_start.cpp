@@ -127,11 +127,14 @@ static void upper_single_bytes(char *s)
 }
 
 // Tries name (and, without an extension, name.COM and name.EXE) in the
-// absolute directory that p holds, appending to it in place; p then holds
-// the first existing file.
-static bool try_directory(path_builder &p, const file_name_parts &parts)
+// directory that absolute_dir makes of drive and dir, appending to it in
+// place; p then holds the first existing file.
+static bool try_directory(path_builder &p, char drive, const char *dir, u16 n,
+                          const file_name_parts &parts)
 {
     static const char *const extensions[3] = {"", ".COM", ".EXE"};
+    if (!absolute_dir(p, drive, dir, n))
+        return false;
     u16 dir_len = p.len;
     int tries = parts.ext[0] == 0 ? 3 : 1;
     for (int i = 0; i < tries; ++i) {
@@ -169,7 +172,7 @@ static bool search_path(path_builder &p, const file_name_parts &parts)
             dir += 2;
             n = (u16)(n - 2);
         }
-        if (absolute_dir(p, drive, n == 0 ? "\\" : dir, n == 0 ? 1 : n) && try_directory(p, parts))
+        if (try_directory(p, drive, n == 0 ? "\\" : dir, n == 0 ? 1 : n, parts))
             return true;
         if (*end == 0)
             return false;
@@ -187,7 +190,7 @@ __attribute__((noinline)) static bool find_program(path_builder &p, const char *
     if (parts.name[0] == 0 || has_wildcard(parts.name) || has_wildcard(parts.ext))
         return false;
     u16 dir_len = str_len(parts.dir);
-    if (absolute_dir(p, parts.drive[0], parts.dir, dir_len) && try_directory(p, parts))
+    if (try_directory(p, parts.drive[0], parts.dir, dir_len, parts))
         return true;
     return dir_len == 0 && search_path(p, parts);
 }
