@@ -140,7 +140,7 @@ static u16 take_environment(u16 *path_offset)
     copy[strings] = 0;   // the empty string that closes the block
     copy[n - 1] = 0;     // the path's terminator, or the same byte again
     dos_environment = copy;
-    return (u16)((bss_end + n + 15) / 16);
+    return (u16)((bss_end + n + 15u) / 16u);
 }
 
 static void shrink_memory(u16 paragraphs)
