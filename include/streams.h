@@ -21,7 +21,8 @@ enum { stream_end = -1, stream_block_size = 512 };
 struct text_stream {
     i16 handle;
     i16 pushed;          // pushed-back byte, or stream_end for none
-    u16 pos, len;        // unread bytes of block are block[pos..len)
+    u16 pos, len;        // unread bytes of block are block[pos..len), with
+                         // carriage returns but never a Ctrl-Z
     u8 at_eof;           // the end-of-file condition
     u8 finished;         // Ctrl-Z, end of file or a read error was met
     u8 block[stream_block_size];
@@ -35,5 +36,12 @@ i16 stream_get(text_stream *s);
 // no effect.
 void stream_unget(text_stream *s, i16 c);
 i16 stream_eof(const text_stream *s);
+
+// For scans over the block itself, which go behind the pushed-back byte:
+// once block[pos..len) is used up, reads the next block; non-zero when it
+// holds a byte, 0 at the end of the input.
+i16 stream_fill(text_stream *s);
+// Offset of the first byte c in p[0..n), or n when there is none.
+u16 find_byte(const u8 *p, u16 n, u8 c);
 
 #endif

@@ -1,55 +1,157 @@
-// Blanks, lines and tokens of the configuration text.
+// Blanks, lines and tokens of the configuration text. The primitives scan
+// the stream's block directly where they can: a byte they stop at stays
+// there unread, which is the same to the next reader as pushing it back.
 
 #include "config.h"
 #include "platform.h"
 #include "texts.h"
 
+static bool ends_blanks(u8 c)
+{
+    return c == '\n' || !is_blank(c);
+}
+
 i16 skip_blanks(text_stream *s)
 {
     i16 count = 0;
+    i16 c = s->pushed;
+    if (c != stream_end) {
+        if (ends_blanks((u8)c))
+            return 0;
+        s->pushed = stream_end;
+        ++count;
+    }
     for (;;) {
-        i16 c = stream_get(s);
-        if (c == stream_end)
-            return count;
-        if (c == '\n' || !is_blank((u8)c)) {
-            stream_unget(s, c);
+        if (s->pos == s->len && !stream_fill(s)) {
+            s->at_eof = 1;
             return count;
         }
-        ++count;
+        u8 b = s->block[s->pos];
+        if (b != '\r') {
+            if (ends_blanks(b)) {
+                s->at_eof = 0;
+                return count;
+            }
+            ++count;
+        }
+        ++s->pos;
     }
 }
 
 void skip_line(text_stream *s)
 {
-    i16 c;
-    do
-        c = stream_get(s);
-    while (c != stream_end && c != '\n');
+    i16 c = s->pushed;
+    s->pushed = stream_end;
+    if (c != '\n') {
+        for (;;) {
+            if (s->pos == s->len && !stream_fill(s)) {
+                s->at_eof = 1;
+                return;
+            }
+            u16 left = (u16)(s->len - s->pos);
+            u16 k = find_byte(s->block + s->pos, left, '\n');
+            if (k != left) {
+                s->pos = (u16)(s->pos + k + 1);
+                break;
+            }
+            s->pos = s->len;
+        }
+    }
+    s->at_eof = 0;
+}
+
+// Bytes 0x21 to 0x80 only ever go on a token: no blank, line feed,
+// carriage return or lead byte is among them.
+static bool is_plain(u32 c)
+{
+    return c - 0x21 < 0x60;
+}
+
+static bool is_kana(u8 c)
+{
+    return (u8)(c - 0xA0) < 0x40;
+}
+
+// Copies from p[0..n) into out what stands whole there and can only go on
+// a token: plain bytes, half-width katakana, and pairs other than the
+// full-width space whose second byte is no carriage return; the count
+// copied. A function of its own, so that its loop keeps to registers.
+__attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
+{
+    const u8 *q = p;
+    const u8 *stop = p + n;
+    while (q != stop) {
+        u8 c = *q;
+        if (is_plain(c) || is_kana(c)) {
+            *out++ = (char)c;
+            ++q;
+            continue;
+        }
+        if (!is_lead_byte(c) || q + 1 == stop)
+            break;
+        u8 second = q[1];
+        if (second == '\r' || (c == full_width_space_1 && second == full_width_space_2))
+            break;
+        out[0] = (char)c;
+        out[1] = (char)second;
+        out += 2;
+        q += 2;
+    }
+    return (u16)(q - p);
+}
+
+// Stores what copy_whole takes from the block, as far as the limit lets it.
+static i16 take_block(char *buffer, i16 count, i16 limit, text_stream *s)
+{
+    if (s->pushed != stream_end || count >= limit)
+        return count;
+    u16 left = (u16)(s->len - s->pos);
+    u16 room = (u16)(limit - count);
+    u16 n = copy_whole(buffer + count, s->block + s->pos, left < room ? left : room);
+    s->pos = (u16)(s->pos + n);
+    return (i16)(count + n);
+}
+
+// The byte that ends a token stays where it is, as if pushed back.
+static char *end_token(char *buffer, i16 count, text_stream *s, i16 c)
+{
+    buffer[count] = 0;
+    stream_unget(s, c);
+    return buffer + count;
+}
+
+// Does the next byte of the block end a token as a blank or line feed?
+static bool at_blank(const text_stream *s)
+{
+    if (s->pushed != stream_end || s->pos == s->len)
+        return false;
+    u8 b = s->block[s->pos];
+    return b != '\r' && is_blank(b);
 }
 
 char *read_token(char *buffer, i16 limit, text_stream *s)
 {
     i16 count = 0;
-    i16 c = stream_get(s);
-    if (c == stream_end)
-        return 0;
     for (;;) {
-        if (c == '\n' || is_blank((u8)c)) {
+        count = take_block(buffer, count, limit, s);
+        if (at_blank(s)) {
             buffer[count] = 0;
-            stream_unget(s, c);
             return buffer + count;
         }
+        // Only the first byte of a token can meet the end of the input.
+        i16 c = stream_get(s);
+        if (c == stream_end)
+            return count == 0 ? 0 : end_token(buffer, count, s, c);
+        if (c == '\n' || is_blank((u8)c))
+            return end_token(buffer, count, s, c);
         if (is_lead_byte((u8)c)) {
             i16 second = stream_get(s);
             if (second == stream_end) {
                 out_text(handle_stderr, text_bad_character);
                 return 0;
             }
-            if (c == full_width_space_1 && second == full_width_space_2) {
-                buffer[count] = 0;
-                stream_unget(s, ' ');
-                return buffer + count;
-            }
+            if (c == full_width_space_1 && second == full_width_space_2)
+                return end_token(buffer, count, s, ' ');
             if (count + 1 >= limit)
                 return 0;
             buffer[count++] = (char)c;
@@ -58,11 +160,6 @@ char *read_token(char *buffer, i16 limit, text_stream *s)
             if (count >= limit)
                 return 0;
             buffer[count++] = (char)c;
-        }
-        c = stream_get(s);
-        if (c == stream_end) {
-            buffer[count] = 0;
-            return buffer + count;
         }
     }
 }

@@ -1,7 +1,31 @@
-// The configuration file read in text mode through one block buffer.
+// The configuration file read in text mode through one block buffer. A
+// block is cut at its first Ctrl-Z as it comes in, so the unread bytes
+// block[pos..len) never hold one and scans over them need not look.
 
 #include "platform.h"
 #include "streams.h"
+
+enum { ctrl_z = 0x1A };
+
+u16 find_byte(const u8 *p, u16 n, u8 c)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    // repne scasb leaves ZF clear when it ran out of bytes; with none to
+    // look at it would not set the flag at all.
+    if (n == 0)
+        return 0;
+    const u8 *q = p;
+    unsigned long left = n;
+    bool found;
+    asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? (u16)(q - p - 1) : n;
+#else
+    u16 i = 0;
+    while (i < n && p[i] != c)
+        ++i;
+    return i;
+#endif
+}
 
 i16 stream_open(text_stream *s, const char *path)
 {
@@ -17,40 +41,37 @@ i16 stream_open(text_stream *s, const char *path)
     return 1;
 }
 
-// Next raw byte from the file, or stream_end after the end, a read error
-// or the first Ctrl-Z; nothing is read past any of them.
-static i16 next_raw(text_stream *s)
+i16 stream_fill(text_stream *s)
 {
-    if (s->pos == s->len) {
-        if (s->finished)
-            return stream_end;
-        i16 got = sys_read(s->handle, s->block, stream_block_size);
-        if (got <= 0) {
-            s->finished = 1;
-            return stream_end;
-        }
-        s->pos = 0;
-        s->len = (u16)got;
-    }
-    u8 c = s->block[s->pos++];
-    if (c == 0x1A) {
+    if (s->finished)
+        return 0;
+    i16 got = sys_read(s->handle, s->block, stream_block_size);
+    if (got <= 0) {
         s->finished = 1;
-        s->pos = s->len;
-        return stream_end;
+        return 0;
     }
-    return c;
+    // Nothing behind the first Ctrl-Z is read, not even the next block.
+    u16 n = find_byte(s->block, (u16)got, ctrl_z);
+    if (n != (u16)got)
+        s->finished = 1;
+    s->pos = 0;
+    s->len = n;
+    return n != 0;
 }
 
 i16 stream_get(text_stream *s)
 {
-    i16 c;
-    if (s->pushed != stream_end) {
-        c = s->pushed;
+    i16 c = s->pushed;
+    if (c != stream_end) {
         s->pushed = stream_end;
     } else {
-        do
-            c = next_raw(s);
-        while (c == '\r');
+        do {
+            if (s->pos == s->len && !stream_fill(s)) {
+                c = stream_end;
+                break;
+            }
+            c = s->block[s->pos++];
+        } while (c == '\r');
     }
     s->at_eof = (c == stream_end);
     return c;
