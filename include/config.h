@@ -12,6 +12,13 @@ void split_file_name(const char *path, file_name_parts *parts);
 // fit; parts of split_file_name's sizes always fit in path_buffer_size).
 void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
                      const char *name, const char *ext);
+// What the end of path tells of split_file_name by itself: tail_ext when
+// no separator or colon follows the last period, tail_name when there is
+// no period, separator or colon at all (the whole text is the name);
+// either sets *part to that part and *length to its length as split cuts
+// it. tail_unknown when only the whole split can tell.
+enum { tail_unknown, tail_ext, tail_name };
+i16 split_tail(const char *path, const char **part, u16 *length);
 
 // Configuration file location; the stream lives in static storage.
 text_stream *open_config(const char *program_path);
@@ -27,6 +34,11 @@ enum { pattern_buffer_size = 256 };
 i16 find_entry(text_stream *s);
 i16 match_file_name(const char *pattern, const char *name);
 i16 match_part(const char *pattern, const char *name);
+// The file name split once for many patterns: a name without an
+// extension is compared as if it ended in a period.
+void split_match_name(const char *name, file_name_parts *parts);
+// match_file_name with the name split by split_match_name.
+i16 match_split_name(const char *pattern, const file_name_parts *name);
 void report_no_entry();
 
 // Macro expansion of one token in place, within room bytes.

@@ -1,6 +1,7 @@
 // Drive, directory, name and extension of DOS path names in Shift-JIS.
 
 #include "config.h"
+#include "streams.h"
 
 enum { split_text_max = 80, drive_max = 2, dir_max = 65, name_max = 8, ext_max = 4 };
 
@@ -81,6 +82,35 @@ void split_file_name(const char *path, file_name_parts *parts)
         take(parts->name, t, end, name_max);
     else
         take(parts->dir, t, end, dir_max);
+}
+
+i16 split_tail(const char *path, const char **part, u16 *length)
+{
+    while (*path == ' ')
+        ++path;
+    u16 n = find_byte((const u8 *)path, split_text_max, 0);
+    i16 k = (i16)(n - 1);
+    for (; k >= 0; --k) {
+        switch (path[k]) {
+        case '\\':
+        case '/':
+        case ':':
+            return tail_unknown;
+        }
+        if (path[k] == '.')
+            break;
+    }
+    if (k < 0) {
+        *part = path;
+        *length = n < name_max ? n : (u16)name_max;
+        return tail_name;
+    }
+    // A period at the end may end a '.' or '..' component instead.
+    if (k == (i16)(n - 1))
+        return tail_unknown;
+    *part = path + k;
+    *length = (u16)(n - k) < ext_max ? (u16)(n - k) : (u16)ext_max;
+    return tail_ext;
 }
 
 // Does s end in a separator that stands alone (not a pair's second byte)?

@@ -4,36 +4,66 @@
 #include "platform.h"
 #include "texts.h"
 
-i16 match_part(const char *pattern, const char *name)
+// match_part of the first length bytes of pattern (fewer when it ends
+// before).
+static i16 match_first(const char *pattern, u16 length, const char *name)
 {
     const u8 *p = (const u8 *)pattern;
     const u8 *s = (const u8 *)name;
-    while (*p != 0 && *s != 0) {
+    for (; length != 0 && *p != 0 && *s != 0; --length, ++p, ++s) {
         if (*p == '*')
             return 0;
-        if (upper_ascii(*p) != upper_ascii(*s) && *p != '?')
+        if (*p != *s && *p != '?' && upper_ascii(*p) != upper_ascii(*s))
             break;
-        ++p;
-        ++s;
     }
-    return (i16)(*p - *s);
+    return (i16)((length != 0 ? *p : 0) - *s);
 }
 
-i16 match_file_name(const char *pattern, const char *name)
+i16 match_part(const char *pattern, const char *name)
 {
-    file_name_parts want, have;
-    split_file_name(pattern, &want);
-    split_file_name(name, &have);
-    if (have.ext[0] == 0) {
-        have.ext[0] = '.';
-        have.ext[1] = 0;
+    return match_first(pattern, 0xFFFF, name);
+}
+
+void split_match_name(const char *name, file_name_parts *parts)
+{
+    split_file_name(name, parts);
+    if (parts->ext[0] == 0) {
+        parts->ext[0] = '.';
+        parts->ext[1] = 0;
     }
+}
+
+static bool parts_match(const file_name_parts &want, const file_name_parts &have)
+{
     const char *wanted[4] = {want.drive, want.dir, want.name, want.ext};
     const char *given[4] = {have.drive, have.dir, have.name, have.ext};
     for (int i = 0; i < 4; ++i)
         if (wanted[i][0] != 0 && match_part(wanted[i], given[i]) != 0)
-            return 0;
-    return 1;
+            return false;
+    return true;
+}
+
+i16 match_split_name(const char *pattern, const file_name_parts *have)
+{
+    // Most patterns fail on the extension, and some are a name alone: the
+    // end of the pattern tells both without the whole split.
+    const char *part;
+    u16 length;
+    i16 tail = split_tail(pattern, &part, &length);
+    if (tail == tail_name)
+        return length == 0 || match_first(part, length, have->name) == 0;
+    if (tail == tail_ext && match_first(part, length, have->ext) != 0)
+        return 0;
+    file_name_parts want;
+    split_file_name(pattern, &want);
+    return parts_match(want, *have);
+}
+
+i16 match_file_name(const char *pattern, const char *name)
+{
+    file_name_parts have;
+    split_match_name(name, &have);
+    return match_split_name(pattern, &have);
 }
 
 // A token that begins "-W" or "/w" (either case) marks a -W line.
@@ -45,6 +75,8 @@ static bool is_wait_line(const char *token)
 i16 find_entry(text_stream *s)
 {
     char pattern[pattern_buffer_size];
+    file_name_parts target;
+    split_match_name(launch_state.target_name, &target);
     for (;;) {
         if (skip_blanks(s) == 0) {
             // A first token the reader cannot deliver whole (too long, or
@@ -53,7 +85,7 @@ i16 find_entry(text_stream *s)
             if (end != 0 && end != pattern) {
                 if (is_wait_line(pattern))
                     launch_state.wait_at_end = 1;
-                else if (match_file_name(pattern, launch_state.target_name))
+                else if (match_split_name(pattern, &target))
                     return 1;
             }
         }
