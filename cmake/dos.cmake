@@ -1,8 +1,13 @@
 # DOS target: flat .COM programs from the same g++ in 16-bit mode, with no
 # C library, optimised for size across files (LTO). dos_program(NAME sources...) builds build/NAME.COM.
 # -malign-data=abi: arrays keep their own alignment instead of 32 bytes,
-# which only padded the texts.
-set(dos_cxx_flags -m16 -march=i386 -Os -malign-data=abi -mregparm=3 -fomit-frame-pointer
+# which only padded the texts. -Oz and the -fno-* passes below each made
+# the image smaller, as measured on build/VXM.BIN: in .code16gcc nearly
+# every instruction carries size prefixes, so code hoisting, loop-invariant
+# and store motion, partial redundancy elimination, value-range driven
+# rewrites and saves around calls cost more bytes than they save.
+set(dos_cxx_flags -m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im
+    -fno-tree-vrp -fno-caller-saves -fno-tree-pre -mregparm=3 -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions
     -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector
     -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections
