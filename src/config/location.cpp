@@ -32,41 +32,40 @@ static void current_dir_candidate(char *candidate, const char *program_name)
         merge_file_name(candidate, path_buffer_size, "", cwd, program_name, text_config_ext);
 }
 
+// The file of that name and extension in the program's directory.
+static text_stream *open_beside_program(char *candidate, const file_name_parts &program,
+                                        const char *name, const char *ext)
+{
+    merge_file_name(candidate, path_buffer_size, program.drive, program.dir, name, ext);
+    return try_open(candidate);
+}
+
 text_stream *open_config(const char *program_path)
 {
     file_name_parts program;
     char candidate[path_buffer_size];
     split_file_name(program_path != 0 ? program_path : "", &program);
 
+    // A failure names the candidate tried last, or the -f name as given.
+    const char *path = candidate;
+    text_stream *s;
     const char *given = launch_state.config_name;
     if (given != 0 && given[0] != 0) {
         file_name_parts named;
         split_file_name(given, &named);
-        const char *path = given;
         if (named.drive[0] == 0 && named.dir[0] == 0) {
-            merge_file_name(candidate, sizeof candidate, program.drive, program.dir,
-                            named.name, named.ext);
-            path = candidate;
+            s = open_beside_program(candidate, program, named.name, named.ext);
+        } else {
+            path = given;
+            s = try_open(given);
         }
-        text_stream *s = try_open(path);
-        if (s == 0)
-            report_missing_config(path);
-        return s;
+    } else {
+        current_dir_candidate(candidate, program.name);
+        s = candidate[0] != 0 ? try_open(candidate) : 0;
+        if (s == 0 && program_path != 0)
+            s = open_beside_program(candidate, program, program.name, text_config_ext);
     }
-
-    current_dir_candidate(candidate, program.name);
-    if (candidate[0] != 0) {
-        text_stream *s = try_open(candidate);
-        if (s != 0)
-            return s;
-    }
-    if (program_path != 0) {
-        merge_file_name(candidate, sizeof candidate, program.drive, program.dir,
-                        program.name, text_config_ext);
-        text_stream *s = try_open(candidate);
-        if (s != 0)
-            return s;
-    }
-    report_missing_config(candidate);
-    return 0;
+    if (s == 0)
+        report_missing_config(path);
+    return s;
 }

@@ -8,16 +8,15 @@ const char *sys_getenv(const char *name)
     const char *p = dos_environment;
     while (p != 0 && *p != 0) {
         const char *n = name;
-        const char *q = p;
-        while (*n != 0 && *q == *n) {
-            ++q;
+        while (*n != 0 && *p == *n) {
+            ++p;
             ++n;
         }
-        if (*n == 0 && *q == '=')
-            return q + 1;
-        while (*p != 0)
-            ++p;
-        ++p;
+        if (*n == 0 && *p == '=')
+            return p + 1;
+        // On to the string after this one.
+        while (*p++ != 0) {
+        }
     }
     return 0;
 }
