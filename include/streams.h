@@ -32,6 +32,9 @@ struct text_stream {
 i16 stream_open(text_stream *s, const char *path);
 // The next byte 0..255, or stream_end.
 i16 stream_get(text_stream *s);
+// The byte stream_get would give, left to be read; the end-of-file
+// condition as stream_get sets it.
+i16 stream_peek(text_stream *s);
 // Pushes back one byte (not necessarily the one last read); stream_end has
 // no effect.
 void stream_unget(text_stream *s, i16 c);

@@ -1,6 +1,6 @@
 // Blanks, lines and tokens of the configuration text. The primitives scan
-// the stream's block directly where they can: a byte they stop at stays
-// there unread, which is the same to the next reader as pushing it back.
+// the stream's block directly where they can, and leave the byte they stop
+// at unread, which is the same to the next reader as pushing it back.
 
 #include "config.h"
 #include "platform.h"
@@ -11,30 +11,26 @@ static bool ends_blanks(u8 c)
     return c == '\n' || !is_blank(c);
 }
 
+// stream_peek, without the call while the block holds the next byte (the
+// end-of-file condition is clear then).
+static inline i16 next_byte(text_stream *s)
+{
+    if (s->pushed == stream_end && s->pos != s->len && s->block[s->pos] != '\r')
+        return s->block[s->pos];
+    return stream_peek(s);
+}
+
 i16 skip_blanks(text_stream *s)
 {
     i16 count = 0;
-    i16 c = s->pushed;
-    if (c != stream_end) {
-        if (ends_blanks((u8)c))
-            return 0;
-        s->pushed = stream_end;
-        ++count;
-    }
-    for (;;) {
-        if (s->pos == s->len && !stream_fill(s)) {
-            s->at_eof = 1;
+    for (;; ++count) {
+        i16 c = next_byte(s);
+        if (c == stream_end || ends_blanks((u8)c))
             return count;
-        }
-        u8 b = s->block[s->pos];
-        if (b != '\r') {
-            if (ends_blanks(b)) {
-                s->at_eof = 0;
-                return count;
-            }
-            ++count;
-        }
-        ++s->pos;
+        if (s->pushed != stream_end)
+            s->pushed = stream_end;
+        else
+            ++s->pos;
     }
 }
 
@@ -42,19 +38,17 @@ void skip_line(text_stream *s)
 {
     i16 c = s->pushed;
     s->pushed = stream_end;
-    if (c != '\n') {
-        for (;;) {
-            if (s->pos == s->len && !stream_fill(s)) {
-                s->at_eof = 1;
-                return;
-            }
-            u16 left = (u16)(s->len - s->pos);
-            u16 k = find_byte(s->block + s->pos, left, '\n');
-            if (k != left) {
-                s->pos = (u16)(s->pos + k + 1);
-                break;
-            }
-            s->pos = s->len;
+    while (c != '\n') {
+        if (s->pos == s->len && !stream_fill(s)) {
+            s->at_eof = 1;
+            return;
+        }
+        u16 left = (u16)(s->len - s->pos);
+        u16 k = find_byte(s->block + s->pos, left, '\n');
+        s->pos = (u16)(s->pos + k);
+        if (k != left) {
+            ++s->pos;
+            break;
         }
     }
     s->at_eof = 0;
@@ -80,6 +74,18 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
 {
     const u8 *q = p;
     const u8 *stop = p + n;
+    // Four bytes at a time while all four are 0x21 to 0x7F: adding 0x5F
+    // sets the top bit of exactly those bytes below 0x80 that are 0x21 or
+    // more (a carry only comes from a byte that fails anyway).
+    while (stop - q >= 4) {
+        u32 x;
+        __builtin_memcpy(&x, q, 4);
+        if (((x + 0x5F5F5F5Fu) & ~x & 0x80808080u) != 0x80808080u)
+            break;
+        __builtin_memcpy(out, &x, 4);
+        out += 4;
+        q += 4;
+    }
     while (q != stop) {
         u8 c = *q;
         if (is_plain(c) || is_kana(c)) {
@@ -112,46 +118,31 @@ static i16 take_block(char *buffer, i16 count, i16 limit, text_stream *s)
     return (i16)(count + n);
 }
 
-// The byte that ends a token stays where it is, as if pushed back.
-static char *end_token(char *buffer, i16 count, text_stream *s, i16 c)
-{
-    buffer[count] = 0;
-    stream_unget(s, c);
-    return buffer + count;
-}
-
-// Does the next byte of the block end a token as a blank or line feed?
-static bool at_blank(const text_stream *s)
-{
-    if (s->pushed != stream_end || s->pos == s->len)
-        return false;
-    u8 b = s->block[s->pos];
-    return b != '\r' && is_blank(b);
-}
-
 char *read_token(char *buffer, i16 limit, text_stream *s)
 {
     i16 count = 0;
     for (;;) {
         count = take_block(buffer, count, limit, s);
-        if (at_blank(s)) {
+        // The byte that ends a token is left to be read next.
+        i16 c = next_byte(s);
+        if (c == stream_end && count == 0)
+            return 0;
+        if (c == stream_end || c == '\n' || is_blank((u8)c)) {
             buffer[count] = 0;
             return buffer + count;
         }
-        // Only the first byte of a token can meet the end of the input.
-        i16 c = stream_get(s);
-        if (c == stream_end)
-            return count == 0 ? 0 : end_token(buffer, count, s, c);
-        if (c == '\n' || is_blank((u8)c))
-            return end_token(buffer, count, s, c);
+        stream_get(s);
         if (is_lead_byte((u8)c)) {
             i16 second = stream_get(s);
             if (second == stream_end) {
                 out_text(handle_stderr, text_bad_character);
                 return 0;
             }
-            if (c == full_width_space_1 && second == full_width_space_2)
-                return end_token(buffer, count, s, ' ');
+            if (c == full_width_space_1 && second == full_width_space_2) {
+                buffer[count] = 0;
+                stream_unget(s, ' ');
+                return buffer + count;
+            }
             if (count + 1 >= limit)
                 return 0;
             buffer[count++] = (char)c;

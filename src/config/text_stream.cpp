@@ -59,21 +59,30 @@ i16 stream_fill(text_stream *s)
     return n != 0;
 }
 
-i16 stream_get(text_stream *s)
+i16 stream_peek(text_stream *s)
 {
     i16 c = s->pushed;
-    if (c != stream_end) {
-        s->pushed = stream_end;
-    } else {
-        do {
-            if (s->pos == s->len && !stream_fill(s)) {
-                c = stream_end;
+    if (c == stream_end) {
+        for (;; ++s->pos) {
+            if (s->pos == s->len && !stream_fill(s))
+                break;
+            if (s->block[s->pos] != '\r') {
+                c = s->block[s->pos];
                 break;
             }
-            c = s->block[s->pos++];
-        } while (c == '\r');
+        }
     }
     s->at_eof = (c == stream_end);
+    return c;
+}
+
+i16 stream_get(text_stream *s)
+{
+    i16 c = stream_peek(s);
+    if (s->pushed != stream_end)
+        s->pushed = stream_end;
+    else if (c != stream_end)
+        ++s->pos;
     return c;
 }
 
