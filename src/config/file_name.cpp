@@ -14,15 +14,14 @@ static void take(char *field, const char *from, u16 count, u16 max)
     field[count] = 0;
 }
 
-// For each byte of t: does it stand alone (not part of a double-byte pair)?
-static void mark_single_bytes(const char *t, u16 n, u8 *single)
+// Is byte k of t the second byte of a pair? Pairs are found by reading t
+// from its first byte.
+static bool follows_lead(const char *t, u16 k)
 {
     bool opened = false;
-    for (u16 k = 0; k < n; ++k) {
-        bool opens = !opened && is_lead_byte((u8)t[k]);
-        single[k] = !opens && !opened;
-        opened = opens;
-    }
+    for (u16 i = 0; i < k; ++i)
+        opened = !opened && is_lead_byte((u8)t[i]);
+    return opened;
 }
 
 static bool ends_dot_component(const char *t, i16 k)
@@ -41,47 +40,45 @@ void split_file_name(const char *path, file_name_parts *parts)
     parts->drive[0] = parts->dir[0] = parts->name[0] = parts->ext[0] = 0;
     while (*path == ' ')
         ++path;
-    u16 n = 0;
-    while (n < split_text_max && path[n] != 0)
-        ++n;
     const char *t = path;
-    u8 single[split_text_max];
-    mark_single_bytes(t, n, single);
+    u16 n = find_byte((const u8 *)t, split_text_max, 0);
 
+    // From the end back to where the name starts: a separator that stands
+    // alone, the colon of a drive, or a '.' or '..' component.
     u16 end = n;
-    bool name_found = false, ext_taken = false;
-    for (i16 k = (i16)(n - 1); k >= 0; --k) {
+    bool ext_taken = false;
+    i16 k = (i16)(n - 1);
+    for (; k >= 0; --k) {
         char b = t[k];
-        if (name_found) {
-            if (b == ':' && k == 1) {
-                take(parts->dir, t + 2, (u16)(end - 2), dir_max);
-                take(parts->drive, t, 2, drive_max);
-                return;
-            }
-            continue;
-        }
         if (b == '.') {
-            if (k == end - 1 && ends_dot_component(t, k)) {
-                name_found = true;
-            } else if (!ext_taken) {
+            if (k == end - 1 && ends_dot_component(t, k))
+                break;
+            if (!ext_taken) {
                 take(parts->ext, t + k, (u16)(end - k), ext_max);
                 end = (u16)k;
                 ext_taken = true;
             }
-        } else if (((b == '\\' || b == '/') && single[k]) || (b == ':' && k == 1 && single[k])) {
+        } else if ((b == '\\' || b == '/' || (b == ':' && k == 1)) && !follows_lead(t, (u16)k)) {
             take(parts->name, t + k + 1, (u16)(end - k - 1), name_max);
             end = (u16)(k + 1);
-            name_found = true;
             if (b == ':') {
                 take(parts->drive, t, 2, drive_max);
                 return;
             }
+            break;
         }
     }
-    if (!name_found)
+    if (k < 0) {
         take(parts->name, t, end, name_max);
-    else
+        return;
+    }
+    // Before the name only the colon of a drive still counts, pair or not.
+    if (k > 1 && t[1] == ':') {
+        take(parts->dir, t + 2, (u16)(end - 2), dir_max);
+        take(parts->drive, t, 2, drive_max);
+    } else {
         take(parts->dir, t, end, dir_max);
+    }
 }
 
 i16 split_tail(const char *path, const char **part, u16 *length)
@@ -116,14 +113,8 @@ i16 split_tail(const char *path, const char **part, u16 *length)
 // Does s end in a separator that stands alone (not a pair's second byte)?
 static bool ends_in_separator(const char *s, u16 n)
 {
-    bool opened = false, last_single = false;
-    for (u16 k = 0; k < n; ++k) {
-        bool opens = !opened && is_lead_byte((u8)s[k]);
-        last_single = !opens && !opened;
-        opened = opens;
-    }
     char c = s[n - 1];
-    return c == '/' || (c == '\\' && last_single);
+    return c == '/' || (c == '\\' && !follows_lead(s, (u16)(n - 1)));
 }
 
 void merge_file_name(char *out, u16 size, const char *drive, const char *dir,

@@ -78,7 +78,10 @@ i16 find_entry(text_stream *s)
     file_name_parts target;
     split_match_name(launch_state.target_name, &target);
     for (;;) {
-        if (skip_blanks(s) == 0) {
+        // An indented line is passed over whole: skip_line would pass over
+        // its blanks as well.
+        i16 c = stream_peek(s);
+        if (c == stream_end || c == '\n' || !is_blank((u8)c)) {
             // A first token the reader cannot deliver whole (too long, or
             // cut by the end of the file) is passed over with its line.
             char *end = read_token(pattern, pattern_buffer_size - 1, s);
