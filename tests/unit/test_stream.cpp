@@ -1,0 +1,233 @@
+// The block scans under the reader: find_byte, stream_fill, stream_peek,
+// and the primitives over blocks of every size.
+
+#include "fixture.h"
+
+namespace {
+
+struct find_case {
+    std::string bytes;
+    u8 c;
+    u16 expected;
+};
+
+const find_case find_cases[] = {
+    {"", 'x', 0},
+    {"x", 'x', 0},
+    {"abc", 'a', 0},
+    {"abc", 'c', 2},
+    {"abc", 'z', 3},
+    {"a\nb\n", '\n', 1},
+    {std::string("a\0b", 3), 0, 1},
+    {"\xff\xfe", 0xfe, 1},
+    {std::string(511, 'a') + "\x1a", 0x1a, 511},
+    {std::string(512, 'a'), 0x1a, 512},
+};
+
+class find_table : public ::testing::TestWithParam<find_case> {};
+
+TEST_P(find_table, gives_the_first_offset_or_the_count)
+{
+    const find_case &c = GetParam();
+    EXPECT_EQ(find_byte((const u8 *)c.bytes.data(), (u16)c.bytes.size(), c.c), c.expected)
+        << shown(c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases));
+
+TEST(find_byte, looks_at_no_byte_beyond_the_count)
+{
+    const u8 bytes[] = {'a', 'b', 'x', 'x'};
+    EXPECT_EQ(find_byte(bytes, 2, 'x'), 2);
+    EXPECT_EQ(find_byte(bytes + 1, 0, 'b'), 0);
+}
+
+// Everything stream_fill hands over, block after block, at a read size.
+std::string filled(const std::string &text, int chunk)
+{
+    fake().read_chunk = chunk;
+    text_stream *s = open_text(text);
+    std::string r;
+    for (int guard = 0; guard < 10000 && stream_fill(s); ++guard) {
+        r.append((const char *)s->block + s->pos, s->len - s->pos);
+        s->pos = s->len;
+    }
+    EXPECT_EQ(stream_fill(s), 0);
+    return r;
+}
+
+struct fill_case {
+    std::string text, blocks;
+};
+
+const fill_case fill_cases[] = {
+    {"", ""},
+    {"AB\r\nCD", "AB\r\nCD"},
+    {"AB\x1a" "CD", "AB"},
+    {"\x1a" "AB", ""},
+    {"AB\x1a", "AB"},
+    {"A\x1a\x1a" "B", "A"},
+    {std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
+    {std::string(1024, 'y'), std::string(1024, 'y')},
+};
+
+class fill_table : public platform_table<fill_case> {};
+
+TEST_P(fill_table, hands_over_the_bytes_up_to_the_first_ctrl_z)
+{
+    const fill_case &c = GetParam();
+    for (int chunk : {1, 2, 3, 7, 511, 512, 4096})
+        EXPECT_EQ(shown(filled(c.text, chunk)), shown(c.blocks))
+            << shown(c.text) << " in reads of " << chunk;
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases));
+
+class stream : public platform_test {};
+
+TEST_F(stream, fill_reads_nothing_behind_a_ctrl_z_or_an_error)
+{
+    fake().read_chunk = 2;
+    text_stream *s = open_text("A\x1a" "BCDEF");
+    ASSERT_TRUE(stream_fill(s));
+    EXPECT_EQ(s->len - s->pos, 1);
+    s->pos = s->len;
+    EXPECT_EQ(stream_fill(s), 0);
+    EXPECT_EQ(stream_fill(s), 0);
+
+    reset_all();
+    fake().read_error_after = 2;
+    s = open_text("ABCDEF");
+    ASSERT_TRUE(stream_fill(s));
+    EXPECT_EQ(s->len - s->pos, 2);
+    s->pos = s->len;
+    EXPECT_EQ(stream_fill(s), 0);
+}
+
+TEST_F(stream, peek_leaves_the_byte_to_be_read)
+{
+    text_stream *s = open_text("\r\rA\rB");
+    EXPECT_EQ(stream_peek(s), 'A');
+    EXPECT_EQ(stream_peek(s), 'A');
+    EXPECT_FALSE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), 'A');
+    EXPECT_EQ(stream_peek(s), 'B');
+    EXPECT_EQ(stream_get(s), 'B');
+    EXPECT_EQ(stream_peek(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), stream_end);
+}
+
+TEST_F(stream, peek_sees_the_pushed_back_byte_first)
+{
+    text_stream *s = open_text("AB");
+    EXPECT_EQ(stream_get(s), 'A');
+    stream_unget(s, ' ');
+    EXPECT_EQ(stream_peek(s), ' ');
+    EXPECT_EQ(stream_get(s), ' ');
+    EXPECT_EQ(stream_peek(s), 'B');
+    EXPECT_EQ(rest_of(s), "B");
+}
+
+TEST_F(stream, peek_at_the_end_sets_the_end_of_file_condition)
+{
+    text_stream *s = open_text("\r\r");
+    EXPECT_EQ(stream_peek(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+    stream_unget(s, 'x');
+    EXPECT_FALSE(stream_eof(s));
+    EXPECT_EQ(stream_peek(s), 'x');
+    EXPECT_FALSE(stream_eof(s));
+}
+
+// Reads as the callers do, noting what each primitive gave: "bN" for N
+// blanks, "[token]", "!" for a failed token, "L" for a passed line, "$" at
+// the end of the input.
+std::string walk(text_stream *s, i16 limit)
+{
+    std::string r;
+    char token[300];
+    for (int guard = 0; guard < 2000; ++guard) {
+        i16 n = skip_blanks(s);
+        if (n != 0)
+            r += "b" + std::to_string(n) + " ";
+        memset(token, poison, sizeof token);
+        char *end = read_token(token, limit, s);
+        if (end == nullptr) {
+            if (stream_eof(s))
+                return r + "$";
+            r += "! ";
+            skip_line(s);
+            r += "L ";
+            continue;
+        }
+        r += "[" + shown(std::string(token, end)) + "] ";
+        if (end == token) {
+            skip_line(s);
+            r += stream_eof(s) ? "$" : "L ";
+            if (stream_eof(s))
+                return r;
+        }
+    }
+    return r + "looping";
+}
+
+struct walk_case {
+    std::string text;
+    i16 limit;
+    std::string seen;
+};
+
+// Tokens and lines where the fast scans of the block stop: plain bytes by
+// fours, katakana, pairs, a pair's partner behind a carriage return, the
+// full-width space, the limit, a Ctrl-Z.
+const walk_case walk_cases[] = {
+    {"ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] [] L $"},
+    {"\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] [] L $"},
+    {"\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] [] L $"},
+    {"AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] [] L $"},
+    {"ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] [] L $"},
+    {"ABCDEFGH\n", 8, "[ABCDEFGH] [] L $"},
+    {"ABCDEFGHI\nX\n", 8, "! L [X] [] L $"},
+    {"ABCDEFG\x82\xa0\nX\n", 8, "! L [X] [] L $"},
+    {"ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] [] L $"},
+    {"ABCDEFGH\xb6 X\n", 8, "! L $"},
+    {"ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
+    {std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] [] L $"},
+    {"A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] [] L $"},
+    {"  \t\nX", 255, "b3 [] L [X] $"},
+};
+
+class walk_table : public platform_table<walk_case> {};
+
+TEST_P(walk_table, reads_alike_at_every_read_size)
+{
+    const walk_case &c = GetParam();
+    for (int chunk : {1, 2, 3, 4, 5, 6, 7, 512}) {
+        reset_all();
+        fake().read_chunk = chunk;
+        text_stream *s = open_text(c.text);
+        EXPECT_EQ(walk(s, c.limit), c.seen) << shown(c.text) << " in reads of " << chunk;
+        EXPECT_EQ(fake().err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases));
+
+TEST_F(stream, long_lines_pass_over_many_blocks)
+{
+    std::string text = std::string(2000, 'x') + "\n" + std::string(1500, ' ') + "y\nZ";
+    for (int chunk : {1, 100, 512}) {
+        reset_all();
+        fake().read_chunk = chunk;
+        text_stream *s = open_text(text);
+        skip_line(s);
+        EXPECT_FALSE(stream_eof(s));
+        EXPECT_EQ(skip_blanks(s), 1500);
+        EXPECT_EQ(stream_get(s), 'y');
+        skip_line(s);
+        EXPECT_EQ(rest_of(s), "Z");
+    }
+}
+
+}  // namespace
