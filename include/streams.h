@@ -44,7 +44,5 @@ i16 stream_eof(const text_stream *s);
 // once block[pos..len) is used up, reads the next block; non-zero when it
 // holds a byte, 0 at the end of the input.
 i16 stream_fill(text_stream *s);
-// Offset of the first byte c in p[0..n), or n when there is none.
-u16 find_byte(const u8 *p, u16 n, u8 c);
 
 #endif
