@@ -11,20 +11,11 @@ static bool ends_blanks(u8 c)
     return c == '\n' || !is_blank(c);
 }
 
-// stream_peek, without the call while the block holds the next byte (the
-// end-of-file condition is clear then).
-static inline i16 next_byte(text_stream *s)
-{
-    if (s->pushed == stream_end && s->pos != s->len && s->block[s->pos] != '\r')
-        return s->block[s->pos];
-    return stream_peek(s);
-}
-
 i16 skip_blanks(text_stream *s)
 {
     i16 count = 0;
     for (;; ++count) {
-        i16 c = next_byte(s);
+        i16 c = stream_peek(s);
         if (c == stream_end || ends_blanks((u8)c))
             return count;
         if (s->pushed != stream_end)
@@ -93,7 +84,8 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
             ++q;
             continue;
         }
-        if (!is_lead_byte(c) || q + 1 == stop)
+        // Blanks end the token; control bytes are rare enough for stream_get.
+        if (c <= 0x20 || !is_lead_byte(c) || q + 1 == stop)
             break;
         u8 second = q[1];
         if (second == '\r' || (c == full_width_space_1 && second == full_width_space_2))
@@ -124,7 +116,7 @@ char *read_token(char *buffer, i16 limit, text_stream *s)
     for (;;) {
         count = take_block(buffer, count, limit, s);
         // The byte that ends a token is left to be read next.
-        i16 c = next_byte(s);
+        i16 c = stream_peek(s);
         if (c == stream_end && count == 0)
             return 0;
         if (c == stream_end || c == '\n' || is_blank((u8)c)) {
