@@ -1,5 +1,7 @@
 // Finding the entry whose pattern matches the file name.
 
+#include <stddef.h>
+
 #include "config.h"
 #include "platform.h"
 #include "texts.h"
@@ -35,11 +37,13 @@ void split_match_name(const char *name, file_name_parts *parts)
 
 static bool parts_match(const file_name_parts &want, const file_name_parts &have)
 {
-    const char *wanted[4] = {want.drive, want.dir, want.name, want.ext};
-    const char *given[4] = {have.drive, have.dir, have.name, have.ext};
-    for (int i = 0; i < 4; ++i)
-        if (wanted[i][0] != 0 && match_part(wanted[i], given[i]) != 0)
+    static const u8 at[4] = {offsetof(file_name_parts, drive), offsetof(file_name_parts, dir),
+                             offsetof(file_name_parts, name), offsetof(file_name_parts, ext)};
+    for (u8 offset : at) {
+        const char *wanted = (const char *)&want + offset;
+        if (wanted[0] != 0 && match_part(wanted, (const char *)&have + offset) != 0)
             return false;
+    }
     return true;
 }
 

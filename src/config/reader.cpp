@@ -115,8 +115,11 @@ char *read_token(char *buffer, i16 limit, text_stream *s)
     i16 count = 0;
     for (;;) {
         count = take_block(buffer, count, limit, s);
-        // The byte that ends a token is left to be read next.
-        i16 c = stream_peek(s);
+        // The byte that ends a token is left to be read next; most often
+        // it is a blank standing next in the block.
+        i16 c = s->pushed == stream_end && s->pos != s->len ? s->block[s->pos] : '\r';
+        if (c == '\r')
+            c = stream_peek(s);
         if (c == stream_end && count == 0)
             return 0;
         if (c == stream_end || c == '\n' || is_blank((u8)c)) {

@@ -41,9 +41,6 @@ i16 stream_fill(text_stream *s)
 
 i16 stream_peek(text_stream *s)
 {
-    // The end-of-file condition is clear while the block holds a byte.
-    if (s->pushed == stream_end && s->pos != s->len && s->block[s->pos] != '\r')
-        return s->block[s->pos];
     i16 c = s->pushed;
     if (c == stream_end) {
         for (;; ++s->pos) {
