@@ -107,14 +107,14 @@ i16 split_tail(const char *path, const char **part, u16 *length)
     u16 n = find_byte((const u8 *)path, split_text_max, 0);
     i16 k = (i16)(n - 1);
     for (; k >= 0; --k) {
-        switch (path[k]) {
-        case '\\':
-        case '/':
-        case ':':
-            return tail_unknown;
-        }
-        if (path[k] == '.')
+        u8 c = (u8)path[k];
+        // Letters first: most of what follows a period.
+        if ((u8)((c | 0x20) - 'a') < 26)
+            continue;
+        if (c == '.')
             break;
+        if (c == '\\' || c == '/' || c == ':')
+            return tail_unknown;
     }
     if (k < 0) {
         *part = path;
