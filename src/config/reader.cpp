@@ -58,9 +58,9 @@ static bool is_kana(u8 c)
 }
 
 // Copies from p[0..n) into out what stands whole there and can only go on
-// a token: plain bytes, half-width katakana, and pairs other than the
-// full-width space whose second byte is no carriage return; the count
-// copied. A function of its own, so that its loop keeps to registers.
+// a token: plain bytes, half-width katakana, and pairs whose second byte
+// is no carriage return, the full-width space apart; the count copied. A
+// function of its own, so that its loop keeps to registers.
 __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
 {
     const u8 *q = p;
