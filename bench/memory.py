@@ -210,7 +210,11 @@ def main():
                                                        "met" if ok else "NOT MET"))
 
     bss = map_symbol(build_dir, "__bss_end") - map_symbol(build_dir, "__bss_start")
-    image = os.path.getsize(os.path.join(build_dir, "VXM.COM"))
+    # The image in memory: VXM.BIN, which VXM.COM unpacks at start.
+    image_file = os.path.join(build_dir, "VXM.BIN")
+    if not os.path.exists(image_file):
+        image_file = os.path.join(build_dir, "VXM.COM")
+    image = os.path.getsize(image_file)
     resident = map_symbol(build_dir, "overlay_resident_end") - map_symbol(build_dir,
                                                                           "overlay_resident_start")
     used = max(run.stack for r in results for run in r.runs if run.stack is not None)
