@@ -11,21 +11,11 @@
 #include "dos.h"
 #include "platform.h"
 #include "streams.h"
+#include "say_number.h"
 
 enum { block_size = 512 };
 
 static u8 block[block_size];
-
-static void say_number(u32 v)
-{
-    char text[10];
-    u16 n = sizeof text;
-    do {
-        text[--n] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    out_write(handle_stdout, text + n, (u16)(sizeof text - n));
-}
 
 int main(int argc, char **argv)
 {

@@ -13,6 +13,7 @@
 #include "exec_call.h"
 #include "platform.h"
 #include "streams.h"
+#include "say_number.h"
 
 enum { ticks_per_day = 0x1800B0 };
 
@@ -47,17 +48,6 @@ static u32 parse_number(const char *s)
     for (; *s >= '0' && *s <= '9'; ++s)
         v = v * 10 + (u32)(*s - '0');
     return v;
-}
-
-static void say_number(u32 v)
-{
-    char text[10];
-    u16 n = sizeof text;
-    do {
-        text[--n] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    out_write(handle_stdout, text + n, (u16)(sizeof text - n));
 }
 
 // The arguments behind the program path, each behind one blank, as the
