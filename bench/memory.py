@@ -187,7 +187,7 @@ def main():
     if shutil.which("dosbox") is None:
         print("dosbox is not installed")
         return 2
-    subprocess.run(["cmake", "--build", build_dir, "--target", "dos_VXM", "dos_XRUN", "dos_PROBE"],
+    subprocess.run(["cmake", "--build", build_dir, "--target", "dos"],
                    check=True, stdout=subprocess.DEVNULL)
 
     cases, results, stack_size = held_memory(build_dir)

@@ -40,8 +40,8 @@ def build(source, build_dir):
     subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                     "-DVXM_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     jobs = str(os.cpu_count() or 2)
-    subprocess.run(["cmake", "--build", build_dir, "-j", jobs, "--target", "dos_VXM",
-                    "dos_TICK", "dos_FLOOR", "native_scan"], check=True,
+    subprocess.run(["cmake", "--build", build_dir, "-j", jobs, "--target", "dos",
+                    "native_scan"], check=True,
                    stdout=subprocess.DEVNULL)
 
 

@@ -13,10 +13,10 @@ endif()
 set(fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer -g -O1)
 
-add_library(vxm_fuzz_core STATIC EXCLUDE_FROM_ALL ${core_sources} ${dos_portable_sources}
-            ${CMAKE_SOURCE_DIR}/src/native/fake_platform.cpp)
+add_library(vxm_fuzz_core STATIC EXCLUDE_FROM_ALL ${vxm_runtime_sources} ${vxm_core_sources}
+            ${vxm_dos_logic_sources} ${CMAKE_SOURCE_DIR}/src/native/fake_platform.cpp)
 target_include_directories(vxm_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR}/include
-                           ${CMAKE_SOURCE_DIR}/src/native ${CMAKE_SOURCE_DIR}/src/dos)
+                           ${CMAKE_SOURCE_DIR}/src/native ${CMAKE_SOURCE_DIR}/src/dos/logic)
 target_compile_options(vxm_fuzz_core PRIVATE -Wall -Wextra -Werror)
 target_compile_options(vxm_fuzz_core PUBLIC ${fuzz_flags} -fsanitize=fuzzer-no-link)
 target_link_options(vxm_fuzz_core PUBLIC -fsanitize=address,undefined)

@@ -1,21 +1,23 @@
-# Native build: the portable code with the stand-in platform, unit tests
-# in GoogleTest, end-to-end tests in DOSBox.
+# Native build: the layers over the stand-in platform, unit tests in
+# GoogleTest, end-to-end tests in DOSBox.
 option(VXM_SANITIZE "Build the native code with ASan and UBSan" OFF)
 
 set(native_warnings -Wall -Wextra -Werror)
 
-add_library(vxm_native STATIC ${core_sources} ${dos_portable_sources}
-            ${CMAKE_SOURCE_DIR}/src/native/fake_platform.cpp)
-target_include_directories(vxm_native PUBLIC ${CMAKE_SOURCE_DIR}/include
-                           ${CMAKE_SOURCE_DIR}/src/native ${CMAKE_SOURCE_DIR}/src/dos)
-target_compile_options(vxm_native PRIVATE ${native_warnings})
+# The stand-in platform, and with it the layers: what the tests link.
+add_library(vxm_native STATIC ${CMAKE_SOURCE_DIR}/src/native/fake_platform.cpp)
+target_include_directories(vxm_native PUBLIC ${CMAKE_SOURCE_DIR}/src/native)
+target_link_libraries(vxm_native PUBLIC vxm_core vxm_dos_logic vxm_runtime)
+foreach(layer vxm_runtime vxm_core vxm_dos_logic vxm_native)
+  target_compile_options(${layer} PRIVATE ${native_warnings})
+  if(VXM_SANITIZE)
+    target_compile_options(${layer} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${layer} PUBLIC -fsanitize=address,undefined)
+  endif()
+endforeach()
 # The driver's entry is main on DOS; natively the tests call it by name.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/driver/main.cpp
                             PROPERTIES COMPILE_DEFINITIONS main=vxm_main)
-if(VXM_SANITIZE)
-  target_compile_options(vxm_native PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(vxm_native PUBLIC -fsanitize=address,undefined)
-endif()
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -27,7 +29,8 @@ target_link_libraries(unit_tests vxm_native GTest::gtest GTest::gtest_main)
 target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30)
 
-# End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start.
+# End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start, on the
+# programs of the DOS sub-build.
 file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/suite_*.py)
 foreach(suite ${e2e_suites})
   get_filename_component(suite_name ${suite} NAME_WE)

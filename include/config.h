@@ -6,11 +6,6 @@
 #include "vxm.h"
 #include "streams.h"
 
-// Offset of the first byte c in p[0..n), or n when there is none; no
-// byte behind that one is read. Kept with the file names, which the DOS
-// test helpers link without the stream.
-u16 find_byte(const u8 *p, u16 n, u8 c);
-
 // File-name parts.
 void split_file_name(const char *path, file_name_parts *parts);
 // Joins the parts into out, which holds size bytes (the join is cut to

@@ -1,18 +1,10 @@
-// Console output streams and the text-mode configuration stream, built on
-// the platform's handle services.
+// The text-mode configuration stream, built on the platform's handle
+// services; the console streams come with it from the runtime.
 #ifndef VXM_STREAMS_H
 #define VXM_STREAMS_H
 
+#include "runtime.h"
 #include "vxm.h"
-
-// Standard error is unbuffered; standard output is unbuffered on a
-// character device and otherwise buffered in blocks of 512 bytes. Both
-// write a line feed as CR LF.
-void out_write(i16 handle, const char *data, u16 count);
-void out_text(i16 handle, const char *text);
-void out_flush();
-// Forgets the buffered state (a new run in the native tests).
-void out_reset();
 
 enum { stream_end = -1, stream_block_size = 512 };
 

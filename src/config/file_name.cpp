@@ -4,26 +4,6 @@
 
 enum { split_text_max = 80, drive_max = 2, dir_max = 65, name_max = 8, ext_max = 4 };
 
-u16 find_byte(const u8 *p, u16 n, u8 c)
-{
-#if defined(__i386__) || defined(__x86_64__)
-    // repne scasb leaves ZF clear when it ran out of bytes; with none to
-    // look at it would not set the flag at all.
-    if (n == 0)
-        return 0;
-    const u8 *q = p;
-    unsigned long left = n;
-    bool found;
-    asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
-    return found ? (u16)(q - p - 1) : n;
-#else
-    u16 i = 0;
-    while (i < n && p[i] != c)
-        ++i;
-    return i;
-#endif
-}
-
 static void take(char *field, const char *from, u16 count, u16 max)
 {
     if (count > max)

@@ -1,8 +1,8 @@
 // Finding and opening the configuration file.
 
 #include "config.h"
-#include "driver.h"
 #include "platform.h"
+#include "runtime.h"
 #include "texts.h"
 
 enum { current_dir_max = 67 };

@@ -1,8 +1,8 @@
 // Listing or starting the command lines, the run errors and the key wait.
 
-#include "driver.h"
 #include "platform.h"
 #include "run.h"
+#include "runtime.h"
 #include "streams.h"
 #include "texts.h"
 

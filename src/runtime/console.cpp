@@ -1,9 +1,8 @@
 // Standard output and standard error as text streams: LF goes out as
 // CR LF. Standard output collects a block when it is not a device.
 
-#include "driver.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 
 enum { out_block = 512 };
 

@@ -1,0 +1,23 @@
+// The byte scan under the configuration stream and the file-name parts.
+
+#include "runtime.h"
+
+u16 find_byte(const u8 *p, u16 n, u8 c)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    // repne scasb leaves ZF clear when it ran out of bytes; with none to
+    // look at it would not set the flag at all.
+    if (n == 0)
+        return 0;
+    const u8 *q = p;
+    unsigned long left = n;
+    bool found;
+    asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? (u16)(q - p - 1) : n;
+#else
+    u16 i = 0;
+    while (i < n && p[i] != c)
+        ++i;
+    return i;
+#endif
+}
