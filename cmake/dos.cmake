@@ -26,6 +26,9 @@ endfunction()
 dos_program(VXM)
 target_link_libraries(VXM PRIVATE vxm_runtime vxm_core vxm_dos_logic vxm_dos)
 set_target_properties(VXM PROPERTIES SUFFIX .BIN)
+# A change to the packer links and packs again.
+set_property(TARGET VXM APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack_com.py
+             ${CMAKE_SOURCE_DIR}/tools/com_unpack.S)
 add_custom_command(TARGET VXM POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py
           $<TARGET_FILE:VXM> ${VXM_OUTPUT_DIR}/VXM.COM
