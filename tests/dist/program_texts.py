@@ -50,14 +50,16 @@ def read_texts(path):
     return texts
 
 
+SEPARATOR = re.compile(rb"\n|\t|\x1b\[[0-9;]*[A-Za-z]")
+
+
+def parts(text):
+    """The parts of a text between line ends, tabs and escape sequences,
+    without their surrounding blanks: what a reader sees of it."""
+    return [p.strip(b" ") for p in SEPARATOR.split(text) if p.strip(b" ")]
+
+
 def segments(text):
     """The pieces of a text that a manual may quote on their own: the
-    whole text, and its parts between line ends, tabs and escape
-    sequences, each also without its surrounding blanks."""
-    pieces = {text}
-    for part in re.split(rb"\n|\t|\x1b\[[0-9;]*[A-Za-z]", text):
-        if part:
-            pieces.add(part)
-            if part.strip(b" "):
-                pieces.add(part.strip(b" "))
-    return pieces
+    whole text, and each of its parts with or without its blanks."""
+    return {text} | set(parts(text)) | {p for p in SEPARATOR.split(text) if p}
