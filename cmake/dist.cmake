@@ -6,7 +6,7 @@ add_custom_target(dist
           --source ${CMAKE_SOURCE_DIR} --com ${CMAKE_BINARY_DIR}/VXM.COM --out ${dist_dir}
   COMMENT "Release files in ${dist_dir}"
   VERBATIM)
-add_dependencies(dist dos_VXM)
+add_dependencies(dist dos)
 
 # The tests build the release files first, then look at them.
 add_test(NAME dist_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target dist)
