@@ -8,48 +8,44 @@ char arg_area[arg_area_size];
 // leaving the null entry.
 enum { max_tokens = arg_list_size - arg_first_token - 1 };
 
+// A token that cannot be entered ends the command line: the rest of its
+// line is read and dropped, so that no fragment of it can turn into a
+// command line of its own, whatever byte follows the cut.
+static i16 end_cut(const char **list, i16 entries, text_stream *s, i16 result)
+{
+    skip_line(s);
+    list[entries] = 0;
+    return result;
+}
+
 i16 read_command_line(const char **list, char *area, text_stream *s)
 {
     i16 room = arg_area_size;
     char *place = area;
     i16 entries = 0;
 
-    if (read_token(place, (i16)(room - 1), s) == 0) {
-        list[0] = 0;
-        return 0;
-    }
+    if (read_token(place, (i16)(room - 1), s) == 0)
+        return end_cut(list, 0, s, 0);
     for (;;) {
-        // A token whose expansion does not fit is left out with the rest
-        // of its line, and the list is closed behind the tokens before it.
-        if (!expand_token(place, room)) {
-            skip_line(s);
-            list[entries] = 0;
-            return 0;
-        }
+        // A token whose expansion does not fit is left out, and the list
+        // is closed behind the tokens before it.
+        if (!expand_token(place, room))
+            return end_cut(list, entries, s, 0);
         list[entries++] = place;
         i16 len = (i16)str_len(place);
         room = (i16)(room - len - 1);
-        if (len == 0) {
-            skip_line(s);
-            break;
-        }
+        if (len == 0)
+            return end_cut(list, entries, s, 1);
         place += len + 1;
         skip_blanks(s);
         i16 c = stream_get(s);
         if (c == '\n')
             break;
         stream_unget(s, c);
-        // Past the last entry the rest of the line is dropped, so that it
-        // cannot turn into a command line of its own.
-        if (entries == max_tokens) {
-            skip_line(s);
-            break;
-        }
-        // Not even an empty token's terminator would fit any more.
-        if (room < 1)
-            break;
-        if (read_token(place, (i16)(room - 1), s) == 0)
-            break;
+        // No entry left, or not even an empty token's terminator would
+        // fit, or the token is longer than the room.
+        if (entries == max_tokens || room < 1 || read_token(place, (i16)(room - 1), s) == 0)
+            return end_cut(list, entries, s, 1);
     }
     list[entries] = 0;
     return 1;
