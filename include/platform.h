@@ -20,6 +20,9 @@ i16 sys_open_read(const char *path);
 // Reads up to count bytes; the count read, 0 at the end, -1 on error.
 i16 sys_read(i16 handle, void *buffer, u16 count);
 
+// Closes a handle that sys_open_read gave.
+void sys_close(i16 handle);
+
 // Current directory of a drive (0 the current one, 1 A:, ...), written as
 // upper-case drive letter, colon, backslash and directory: "C:\" at the
 // root, "C:\WORK\PIC" below it. At most size - 1 bytes; 0 on failure.

@@ -13,44 +13,42 @@ i16 read_command_line(const char **list, char *area, text_stream *s)
     i16 room = arg_area_size;
     char *place = area;
     i16 entries = 0;
+    i16 result = 0;
+    // A token that cannot be entered ends the command line, and the rest
+    // of its line is read and dropped, so that no fragment of it can turn
+    // into a command line of its own, whatever byte follows the cut.
+    bool cut = true;
 
-    if (read_token(place, (i16)(room - 1), s) == 0) {
-        list[0] = 0;
-        return 0;
+    if (read_token(place, (i16)(room - 1), s) != 0) {
+        for (;;) {
+            // A token whose expansion does not fit is left out, and the
+            // list is closed behind the tokens before it.
+            if (!expand_token(place, room)) {
+                result = 0;
+                break;
+            }
+            list[entries++] = place;
+            result = 1;
+            i16 len = (i16)str_len(place);
+            room = (i16)(room - len - 1);
+            if (len == 0)
+                break;
+            place += len + 1;
+            skip_blanks(s);
+            i16 c = stream_get(s);
+            if (c == '\n') {
+                cut = false;
+                break;
+            }
+            stream_unget(s, c);
+            // No entry left, or not even an empty token's terminator
+            // would fit, or the token is longer than the room.
+            if (entries == max_tokens || room < 1 || read_token(place, (i16)(room - 1), s) == 0)
+                break;
+        }
     }
-    for (;;) {
-        // A token whose expansion does not fit is left out with the rest
-        // of its line, and the list is closed behind the tokens before it.
-        if (!expand_token(place, room)) {
-            skip_line(s);
-            list[entries] = 0;
-            return 0;
-        }
-        list[entries++] = place;
-        i16 len = (i16)str_len(place);
-        room = (i16)(room - len - 1);
-        if (len == 0) {
-            skip_line(s);
-            break;
-        }
-        place += len + 1;
-        skip_blanks(s);
-        i16 c = stream_get(s);
-        if (c == '\n')
-            break;
-        stream_unget(s, c);
-        // Past the last entry the rest of the line is dropped, so that it
-        // cannot turn into a command line of its own.
-        if (entries == max_tokens) {
-            skip_line(s);
-            break;
-        }
-        // Not even an empty token's terminator would fit any more.
-        if (room < 1)
-            break;
-        if (read_token(place, (i16)(room - 1), s) == 0)
-            break;
-    }
+    if (cut)
+        skip_line(s);
     list[entries] = 0;
-    return 1;
+    return result;
 }

@@ -31,7 +31,9 @@ static bool ends_dot_component(const char *t, i16 k)
     if (before < 0)
         return true;
     char c = t[before];
-    return c == '/' || c == '\\' || (c == ':' && before == 1);
+    // A 0x5C that is a pair's second byte ends no component: '表.' is a
+    // name with the extension '.'.
+    return c == '/' || (c == '\\' && !follows_lead(t, (u16)before)) || (c == ':' && before == 1);
 }
 
 void split_file_name(const char *path, file_name_parts *parts)

@@ -16,9 +16,17 @@ void report_missing_config(const char *path)
     out_stderr(text_config_missing_tail);
 }
 
+// A character device (NUL, CON, AUX, or a name DOS takes for one) is no
+// configuration: it counts as missing, and its handle is given back.
 static text_stream *try_open(const char *path)
 {
-    return stream_open(&config_stream, path) ? &config_stream : 0;
+    if (!stream_open(&config_stream, path))
+        return 0;
+    if (sys_is_device(config_stream.handle)) {
+        sys_close(config_stream.handle);
+        return 0;
+    }
+    return &config_stream;
 }
 
 // Current directory, a backslash unless it is a root ("C:\"), the

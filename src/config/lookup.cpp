@@ -87,9 +87,11 @@ i16 find_entry(text_stream *s)
         i16 c = stream_peek(s);
         if (c == stream_end || c == '\n' || !is_blank((u8)c)) {
             // A first token the reader cannot deliver whole (too long, or
-            // cut by the end of the file) is passed over with its line.
+            // cut by the end of the file) is passed over with its line, and
+            // so is one whose text is empty though its end moved (it began
+            // with a zero byte): as a pattern it would match every name.
             char *end = read_token(pattern, pattern_buffer_size - 1, s);
-            if (end != 0 && end != pattern) {
+            if (end != 0 && pattern[0] != 0) {
                 if (is_wait_line(pattern))
                     launch_state.wait_at_end = 1;
                 else if (match_split_name(pattern, &target))

@@ -11,10 +11,14 @@ static bool ends_blanks(u8 c)
     return c == '\n' || !is_blank(c);
 }
 
+// The count stops at its largest value instead of wrapping to 0, so any
+// number of blanks is an indentation.
+enum { blanks_max = 0x7FFF };
+
 i16 skip_blanks(text_stream *s)
 {
     i16 count = 0;
-    for (;; ++count) {
+    for (;;) {
         i16 c = stream_peek(s);
         if (c == stream_end || ends_blanks((u8)c))
             return count;
@@ -22,6 +26,8 @@ i16 skip_blanks(text_stream *s)
             s->pushed = stream_end;
         else
             ++s->pos;
+        if (count != blanks_max)
+            ++count;
     }
 }
 

@@ -33,6 +33,12 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
+void sys_close(i16 handle)
+{
+    dos_regs_ad r = {0x3E00, (u16)handle, 0, 0};
+    dos_call(r);
+}
+
 // DOS writes the directory, at most 64 bytes with its terminator, straight
 // behind the drive letter, colon and backslash put in front of it. Kept
 // out of line: the two callers would each get a copy.

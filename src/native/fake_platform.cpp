@@ -17,6 +17,7 @@ fake_state state;
 
 struct open_file {
     bool used = false;
+    bool device = false;
     std::string data;
     size_t pos = 0;
 };
@@ -31,12 +32,18 @@ std::string upper(const std::string &s)
     return r;
 }
 
-const std::string *find_file(const char *path)
+const std::string *find_in(const std::vector<std::pair<std::string, std::string>> &table,
+                           const char *path)
 {
-    for (auto &f : state.files)
+    for (auto &f : table)
         if (upper(f.first) == upper(path))
             return &f.second;
     return nullptr;
+}
+
+const std::string *find_file(const char *path)
+{
+    return find_in(state.files, path);
 }
 
 }  // namespace
@@ -55,6 +62,19 @@ void fake_reset()
 void fake_add_file(const std::string &path, const std::string &bytes)
 {
     state.files.push_back({path, bytes});
+}
+
+void fake_add_device(const std::string &path, const std::string &bytes)
+{
+    state.devices.push_back({path, bytes});
+}
+
+int fake_open_handles()
+{
+    int n = 0;
+    for (auto &h : handles)
+        n += h.used;
+    return n;
 }
 
 int fake_run(const std::vector<std::string> &args)
@@ -91,22 +111,37 @@ i16 sys_write(i16 handle, const void *data, u16 count)
 
 i16 sys_is_device(i16 handle)
 {
-    return handle == 1 ? state.out_is_device : 1;
+    if (handle == 1)
+        return state.out_is_device;
+    if (handle >= 5 && handle < 16 && handles[handle].used)
+        return handles[handle].device;
+    return 1;
 }
 
 i16 sys_open_read(const char *path)
 {
-    const std::string *f = find_file(path);
+    // DOS finds a device before any file of that name.
+    const std::string *f = find_in(state.devices, path);
+    bool device = f != nullptr;
+    if (!f)
+        f = find_file(path);
     if (!f)
         return -1;
     for (int i = 5; i < 16; ++i)
         if (!handles[i].used) {
             handles[i].used = true;
+            handles[i].device = device;
             handles[i].data = *f;
             handles[i].pos = 0;
             return (i16)i;
         }
     return -1;
+}
+
+void sys_close(i16 handle)
+{
+    if (handle >= 5 && handle < 16)
+        handles[handle] = open_file();
 }
 
 i16 sys_read(i16 handle, void *buffer, u16 count)

@@ -21,6 +21,8 @@ struct fake_state {
     std::string out, err;            // bytes written to handles 1 and 2
     bool out_is_device = false;
     std::vector<std::pair<std::string, std::string>> files;  // path, bytes
+    // Paths that open as a character device, and the bytes it gives.
+    std::vector<std::pair<std::string, std::string>> devices;
     std::vector<std::string> dirs;   // existing directories (for the search)
     std::vector<std::string> env;    // "NAME=value"
     std::string cwd[27];             // per drive, index 1 = A:; "\\WORK"
@@ -54,6 +56,9 @@ fake_state &fake();
 // Clears the platform and the program's own buffered state.
 void fake_reset();
 void fake_add_file(const std::string &path, const std::string &bytes);
+void fake_add_device(const std::string &path, const std::string &bytes);
+// Handles that sys_open_read gave and sys_close has not closed.
+int fake_open_handles();
 
 // Runs the driver as a DOS program would be started: argv[0] and the rest.
 // Returns the exit status (an overlay's when it took the program's place).

@@ -9,7 +9,11 @@
 // Input: one byte of flags (below), the file name, a zero byte; with
 // flag_config the -f name and a zero byte; with flag_path the PATH value,
 // a zero byte, the COMSPEC value (none when empty) and a zero byte; the
-// rest is the configuration file.
+// rest is the configuration file, in which 0xFF k c stands for the byte c
+// written (k + 1) * 256 times, so that short inputs reach files over 64 KB
+// and lines of more than 32,768 blanks.
+
+#include <algorithm>
 
 #include "fuzz_support.h"
 #include "platform.h"
@@ -28,6 +32,27 @@ enum {
 };
 
 enum { overlay_status = 42 };
+
+// Runs are expanded up to this size, which keeps one input quick.
+enum { run_marker = 0xFF, expanded_max = 256 * 1024 };
+
+std::string expand_runs(const std::string &compact)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < compact.size() && out.size() < expanded_max) {
+        uint8_t b = (uint8_t)compact[i];
+        if (b != run_marker || i + 2 >= compact.size()) {
+            out += (char)b;
+            ++i;
+            continue;
+        }
+        size_t count = ((size_t)(uint8_t)compact[i + 1] + 1) * 256;
+        out.append(std::min(count, expanded_max - out.size()), compact[i + 2]);
+        i += 3;
+    }
+    return out;
+}
 
 std::string upper_ascii_only(std::string s)
 {
@@ -118,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string config_name = (flags & flag_config) ? in.segment() : "";
     std::string path = (flags & flag_path) ? in.segment() : "C:\\DOS";
     std::string comspec = (flags & flag_path) ? in.segment() : programs[0];
-    std::string config = in.rest();
+    std::string config = expand_runs(in.rest());
 
     fresh_start();
     fake_state &f = fake();

@@ -73,6 +73,20 @@ envs = {
 for key, (path, comspec) in envs.items():
     put('pipeline', key, bytes([0x08]) + b'PIC.MAG\0' + path + b'\0' + comspec + b'\0' + configs['entry'])
 put('pipeline', 'help', bytes([0x00]) + b'-h\0' + configs['basic'])
+# Runs (0xFF k c: the byte c written (k + 1) * 256 times): more than 65,536
+# blanks of indentation and between tokens, lines over 64 KB, a file over
+# 64 KB before the entry, a long token behind the cut.
+def run(k, c): return b'\xff' + bytes([k]) + c
+runs = {
+  'run_indent_64k': b'*.MAG a\r\n' + run(255, b' ') + b'b\r\n',
+  'run_indent_96k': b'*.MAG a\r\n' + run(255, b'\t') + run(127, b' ') + b'b\r\n' + run(128, b' ') + b'\r\n',
+  'run_between': b'*.MAG a' + run(160, b' ') + b'b' + run(255, b' ') + b'c\r\n',
+  'run_big_file': run(255, b'X') + b'\r\n' + run(200, b'\n') + b'  ' + run(255, b'y') + b'\r\n*.MAG ok $a\r\n',
+  'run_cut': b'*.MAG a ' + run(0, b'Z') + b' ' + run(255, b' ') + b'del x\r\n' + run(255, b' ') + b'next\r\n',
+}
+for key, cfg in runs.items():
+    for flags in (0x00, 0x01):
+        put('pipeline', '%s_%02x' % (key, flags), bytes([flags]) + b'PIC.MAG\0' + cfg)
 put('pipeline', 'option_name', bytes([0x01]) + b'-x\0' + configs['basic'])
 
 # File names: the split text up to the first zero; for merge the first byte

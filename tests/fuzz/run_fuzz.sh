@@ -41,11 +41,13 @@ cmake -S "$repo" -B "$build" -DVXM_FUZZ=ON -DCMAKE_CXX_COMPILER="$cxx" >"$build/
 cmake --build "$build" --target fuzz -j8 >"$build/build.log" 2>&1 ||
     { cat "$build/build.log" >&2; echo "run_fuzz.sh: build failed" >&2; exit 1; }
 
-# Longest inputs: a configuration needs room for several stream blocks; a
-# file name or a command tail is short.
+# Longest inputs: a configuration needs room for several stream blocks; the
+# pipeline target may grow past 64 KB (its runs reach that from a few
+# bytes too); a file name or a command tail is short.
 max_len() {
     case "$1" in
-    pipeline|command_line) echo 4096 ;;
+    pipeline) echo 70000 ;;
+    command_line) echo 4096 ;;
     file_name) echo 400 ;;
     command_tail) echo 200 ;;
     esac

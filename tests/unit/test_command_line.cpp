@@ -107,25 +107,34 @@ const line_case line_cases[] = {
     {girl, "view \x81\x40/s\nnext", {"view", ""}, 1, "next", ""},
     {girl, "\x81\x40view\nnext", {""}, 1, "next", ""},
     // A token that cannot be read ends the line where reading stopped.
-    {girl, "view " + std::string(130, 'X') + "\nnext", {"view"}, 1, "XXXXXXX\nnext", ""},
+    {girl, "view " + std::string(130, 'X') + "\nnext", {"view"}, 1, "next", ""},
+    {girl, "view " + std::string(130, 'X') + " more\n  next", {"view"}, 1, "  next", ""},
     {girl, std::string(127, 'T') + "\nnext", {std::string(127, 'T')}, 1, "next", ""},
-    {girl, std::string(128, 'U') + "\nnext", {}, 0, "\nnext", ""},
-    {girl, std::string(129, 'U') + " x\nnext", {}, 0, "U x\nnext", ""},
+    {girl, std::string(128, 'U') + "\nnext", {}, 0, "next", ""},
+    {girl, std::string(129, 'U') + " x\nnext", {}, 0, "next", ""},
+    {girl, std::string(128, 'U') + "  x y\n  next", {}, 0, "  next", ""},
     {girl, p100 + " " + std::string(26, 'q') + "\nnext", {p100, std::string(26, 'q')}, 1,
      "next", ""},
-    {girl, p100 + " " + std::string(27, 'q') + "\nnext", {p100}, 1, "\nnext", ""},
+    {girl, p100 + " " + std::string(27, 'q') + "\nnext", {p100}, 1, "next", ""},
+    {girl, p100 + " " + std::string(27, 'q') + " r\n  next", {p100}, 1, "  next", ""},
+    // A pair that does not fit: the cut falls after its second byte.
+    {girl, std::string(126, 'T') + "\x95\x5c  x\nnext", {}, 0, "next", ""},
     {girl, "view \x82", {"view"}, 1, "", msg::bad_character},
     {girl, "\x82", {}, 0, "", msg::bad_character},
     // The area exactly full: no further token is read, not even an empty
     // one whose terminator would fall outside.
     {girl, p100 + " " + std::string(26, 'q') + " X\nnext", {p100, std::string(26, 'q')}, 1,
-     "X\nnext", ""},
+     "next", ""},
     {girl, p100 + " " + std::string(26, 'q') + " \x81\x40X\nnext",
-     {p100, std::string(26, 'q')}, 1, "\x81\x40X\nnext", ""},
+     {p100, std::string(26, 'q')}, 1, "next", ""},
+    {girl, p100 + " " + std::string(26, 'q') + "  \n  next", {p100, std::string(26, 'q')}, 1,
+     "  next", ""},
     // An expansion that does not fit: the list closes behind the tokens
     // before it, and the rest of its line is dropped.
     {longest, std::string(60, 'p') + " $a more\nnext", {std::string(60, 'p')}, 0, "next", ""},
     {longest, "$a$a x\nnext", {}, 0, "next", ""},
+    {longest, std::string(60, 'p') + " $a   more\n  next", {std::string(60, 'p')}, 0, "  next",
+     ""},
     {longest, std::string(47, 'p') + " $a\nnext", {std::string(47, 'p'), longest}, 1, "next",
      ""},
     {longest, std::string(48, 'p') + " $a\nnext", {std::string(48, 'p')}, 0, "next", ""},
@@ -135,6 +144,7 @@ const line_case line_cases[] = {
     {girl, words(0, 17), word_list(0, 17), 1, "", ""},
     {girl, words(0, 18) + "\nnext", word_list(0, 17), 1, "next", ""},
     {girl, words(0, 40) + "\n  next", word_list(0, 17), 1, "  next", ""},
+    {girl, words(0, 17) + "   x  y\n  next", word_list(0, 17), 1, "  next", ""},
     {girl, words(0, 17) + " ;c\nnext", word_list(0, 17), 1, "next", ""},
     {girl, words(0, 16) + " ;c\nnext", plus(word_list(0, 16), ""), 1, "next", ""},
 };

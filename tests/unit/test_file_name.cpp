@@ -37,6 +37,16 @@ const split_case split_cases[] = {
     {"\tA.B", "", "", "\tA", ".B"},
     {"C:\\DATA\\\x95\x5c", "C:", "\\DATA\\", "\x95\x5c", ""},
     {"\x95\x5c\x95\x5c", "", "", "\x95\x5c\x95\x5c", ""},
+    // A final period behind a pair whose second byte is 0x5C: the pair is
+    // no separator, so the period is the extension.
+    {"\x95\x5c.", "", "", "\x95\x5c", "."},
+    {"\x95\x5c..", "", "", "\x95\x5c.", "."},
+    {"C:\\DATA\\\x95\x5c.", "C:", "\\DATA\\", "\x95\x5c", "."},
+    {"A\x95\x5c.", "", "", "A\x95\x5c", "."},
+    // A backslash that stands alone still ends the component.
+    {"\x95\x5c\\.", "", "\x95\x5c\\.", "", ""},
+    {"\x95\x5c\\..", "", "\x95\x5c\\..", "", ""},
+    {"\x95" "A\\.", "", "\x95" "A\\.", "", ""},
     {"", "", "", "", ""},
     {"   ", "", "", "", ""},
     // A lead byte before a colon: reached before the name, it is a pair.

@@ -129,4 +129,53 @@ TEST_F(location, missing_config_message_has_no_line_end)
     EXPECT_EQ(fake().err.back(), '.');
 }
 
+
+// A character device is no configuration: it counts as missing, the next
+// candidate is tried, and its handle is closed again.
+struct device_case {
+    const char *config;                // the -f name, or none
+    std::vector<std::string> devices;  // paths that open as a device
+    std::vector<std::string> files;
+    const char *opened;                // the file read, or none
+    const char *missing;               // the path the message names, or none
+};
+
+const device_case device_cases[] = {
+    {"NUL", {"C:\\TOOLS\\NUL"}, {}, nullptr, "C:\\TOOLS\\NUL"},
+    {"CON", {"C:\\TOOLS\\CON"}, {"C:\\TOOLS\\CON"}, nullptr, "C:\\TOOLS\\CON"},
+    {"AUX.CFG", {"C:\\TOOLS\\AUX.CFG"}, {}, nullptr, "C:\\TOOLS\\AUX.CFG"},
+    {"C:\\ETC\\NUL", {"C:\\ETC\\NUL"}, {}, nullptr, "C:\\ETC\\NUL"},
+    // Without -f: a device in the current directory gives way to the
+    // program's directory, and one there is reported.
+    {nullptr, {"C:\\WORK\\VXM.cfg"}, {"C:\\TOOLS\\VXM.cfg"}, "C:\\TOOLS\\VXM.cfg", nullptr},
+    {nullptr, {"C:\\WORK\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"}, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    {nullptr, {"C:\\TOOLS\\VXM.cfg"}, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+};
+
+class device_table : public platform_table<device_case> {};
+
+TEST_P(device_table, counts_as_missing)
+{
+    const device_case &c = GetParam();
+    fake().cwd[3] = "\\WORK";
+    for (auto &d : c.devices)
+        fake_add_device(d, std::string(600, '\0'));
+    for (auto &f : c.files)
+        fake_add_file(f, f);
+    launch_state.config_name = c.config;
+
+    text_stream *s = open_config(tools_vxm);
+    if (c.opened) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(rest_of(s), c.opened);
+        EXPECT_EQ(fake_open_handles(), 1);
+    } else {
+        EXPECT_EQ(s, nullptr);
+        EXPECT_EQ(fake_open_handles(), 0);
+    }
+    EXPECT_EQ(fake().err, c.missing ? msg::config_missing(c.missing) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(devices, device_table, ::testing::ValuesIn(device_cases));
+
 }  // namespace

@@ -136,6 +136,14 @@ const scan_case scan_cases[] = {
     {long_line + "*.MAG right\n", "A.MAG", 1, 0, " right\n"},
     {"*" + std::string(254, 'A') + " hit\n", "A.MAG", 1, 0, " hit\n"},
     {"*" + std::string(255, 'A') + " miss\n*.MAG x\n", "A.MAG", 1, 0, " x\n"},
+    // A first token that begins with a zero byte is empty as a pattern:
+    // passed over, never taken for one that matches every name.
+    {std::string("\0 x\n*.MAG y\n", 12), "A.MAG", 1, 0, " y\n"},
+    {std::string("\0*.TXT x\n", 9), "A.MAG", 0, 0, ""},
+    {std::string("\0\0\0\n\0", 5), "A.MAG", 0, 0, ""},
+    {std::string("\0-W\n*.MAG y\n", 12), "A.MAG", 1, 0, " y\n"},
+    // A zero byte inside a pattern ends its text there.
+    {std::string("*.M\0AG x\n*.MAG y\n", 17), "A.M", 1, 0, " x\n*.MAG y\n"},
 };
 
 class scan_table : public platform_table<scan_case> {};

@@ -214,6 +214,11 @@ const blanks_case blanks_cases[] = {
     // A full-width space is not a blank here: it stays whole and unread.
     {"\x81\x40X", 0, "\x81\x40X", false},
     {" \x81\x40X", 1, "\x81\x40X", false},
+    // The count stops at its largest value: it never wraps to 0.
+    {std::string(32767, ' ') + "X", 32767, "X", false},
+    {std::string(32768, ' ') + "X", 32767, "X", false},
+    {std::string(65536, ' ') + "X", 32767, "X", false},
+    {std::string(65537, '\t'), 32767, "", true},
 };
 
 class blanks_table : public platform_table<blanks_case> {};
