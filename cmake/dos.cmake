@@ -17,8 +17,8 @@ set(dos_link_script ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 
 # The DOS platform: start-up and the int 21h services.
 file(GLOB dos_platform_sources CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/dos/*.cpp)
-set(dos_runtime_sources ${dos_platform_sources}
+     ${CMAKE_SOURCE_DIR}/src/dos/*.cpp ${CMAKE_SOURCE_DIR}/src/dos/logic/*.cpp)
+set(dos_runtime_sources ${dos_platform_sources} ${CMAKE_SOURCE_DIR}/src/driver/texts.cpp
     ${CMAKE_SOURCE_DIR}/src/driver/console.cpp
     ${CMAKE_SOURCE_DIR}/src/driver/strings.cpp)
 
