@@ -71,7 +71,8 @@ function(dos_program name)
     VERBATIM)
   if(packed)
     add_custom_command(OUTPUT ${com}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py ${image} ${com}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py ${image}
+              ${CMAKE_BINARY_DIR}/${name}.map ${com}
       DEPENDS ${image} ${CMAKE_SOURCE_DIR}/tools/pack_com.py ${CMAKE_SOURCE_DIR}/tools/com_unpack.S
       VERBATIM)
   endif()

@@ -72,5 +72,7 @@ mcb_fields read_mcb(u16 seg);
 // The environment, copied into the program's own memory at start-up.
 extern const char *dos_environment;
 extern u16 dos_environment_bytes;   // strings and the closing empty string
+// The segment of the block DOS gave us (freed once copied; 0 for none).
+extern u16 dos_environment_origin;
 
 #endif

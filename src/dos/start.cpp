@@ -82,6 +82,7 @@ asm(".section .startup,\"ax\"\n"
 
 const char *dos_environment;
 u16 dos_environment_bytes;
+u16 dos_environment_origin;
 
 [[noreturn]] void dos_exit(u8 status)
 {
@@ -118,6 +119,7 @@ extern "C" [[noreturn]] __attribute__((used)) void dos_no_memory()
 static u16 take_environment(u16 *path_offset)
 {
     u16 env_seg = *(u16 *)(psp + 0x2C);
+    dos_environment_origin = env_seg;
     u8 *copy = __bss_end;
     u16 bss_end = (u16)(unsigned long)__bss_end;
     // Our block, up to the end of our segment, and no more than the limit.
