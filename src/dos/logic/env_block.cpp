@@ -2,16 +2,19 @@
 
 #include "env_block.h"
 
-// Offset of the count word behind the strings, or 0 when none is there.
-// An empty block has it behind one zero or behind two.
+enum { count_cut = 0xFFFF };
+
+// Offset of the count word behind the strings; 0 when another word is
+// there; count_cut when the block ends before a whole word. An empty
+// block has it behind one zero or behind two.
 static u16 count_word_at(const u8 *block, u16 size, u16 strings)
 {
     u16 at = (u16)(strings + 1);
     if (strings == 0 && at < size && block[at] == 0)
         ++at;
-    if (at + 1u < size && block[at] == 1 && block[at + 1] == 0)
-        return at;
-    return 0;
+    if (at + 1u >= size)
+        return count_cut;
+    return block[at] == 1 && block[at + 1] == 0 ? at : 0;
 }
 
 i16 env_read(const u8 *block, u16 size, bool with_path, env_layout *out)
@@ -33,6 +36,8 @@ i16 env_read(const u8 *block, u16 size, bool with_path, env_layout *out)
     out->path_at = 0;
     out->path_len = 0;
     u16 count = with_path ? count_word_at(block, size, i) : 0;
+    if (count == count_cut)
+        return 0;
     if (count == 0)
         return 1;
     u16 path = (u16)(count + 2);

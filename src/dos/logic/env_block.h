@@ -14,8 +14,9 @@ struct env_layout {
 };
 
 // Reads the block of at most size bytes; with_path: look for the count
-// word and the path behind the strings. Non-zero when the block (its path
-// included) ends within size; 0 when it runs on past it.
+// word and the path behind the strings (a word other than 1 means there
+// is no path). Non-zero when the block (its count word and path included)
+// ends within size; 0 when it runs on past it.
 i16 env_read(const u8 *block, u16 size, bool with_path, env_layout *out);
 
 // Bytes of the strings and their closing zero in a well-formed copy: two
