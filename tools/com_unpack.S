@@ -15,7 +15,7 @@
 
     .code16
     .text
-    .globl _start, cpu_checked, need_paragraphs
+    .globl _start, cpu_checked, need_paragraphs, refuse, cpu_text
     .set need_paragraphs, (HIGH + moved_size + 0x100 + 15) / 16
 _start:
     /* 8086 code up to cpu_checked: FLAGS bits 12-15 always read set on an
@@ -62,7 +62,8 @@ cpu_checked:
 no_memory:
     movw $nomem_text, %dx
     movw $(nomem_end - nomem_text), %cx
-refuse:                             /* the text at DX, CX bytes, on stderr */
+refuse:                             /* the text at DX, CX bytes, on stderr;
+                                       8086 code up to cpu_text */
     movw $2, %bx
     movb $0x40, %ah
     int $0x21

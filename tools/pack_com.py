@@ -7,7 +7,7 @@ unpacking start (tools/com_unpack.S, assembled here with GNU as).
 The packed program unpacks itself to 100h at start, so it runs exactly as
 the image would; only the file is smaller. Its refusals (processor, memory)
 are the image's own texts, found through the link map MAP. OUTPUT.info
-gets the paragraphs the start needs and where its 8086 code ends.
+gets the paragraphs the start needs and where its 8086 code lies.
 """
 
 import os
@@ -176,8 +176,9 @@ def main():
     with open(output, "wb") as f:
         f.write(program)
     with open(output + ".info", "w") as f:
-        f.write("need_paragraphs %d\ncpu_checked %d\n"
-                % (symbols["need_paragraphs"], symbols["cpu_checked"] + 0x100))
+        f.write("need_paragraphs %d\n" % symbols["need_paragraphs"])
+        for name in ("cpu_checked", "refuse", "cpu_text"):
+            f.write("%s %d\n" % (name, symbols[name] + 0x100))
     if len(program) >= len(image):
         sys.exit("pack_com: packed program is not smaller than its image")
     print("pack_com: %d bytes unpacked, %d packed" % (len(image), len(program)))
