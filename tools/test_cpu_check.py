@@ -37,7 +37,7 @@ def check_region(what, path, start, stop):
     assert rows, "%s: nothing decoded from %x to %x" % (what, start, stop)
     end = rows[-1][0]
     for offset, mnemonic, operands in rows:
-        assert mnemonic in ALLOWED, "%s: %s %s at %x is no 8086 instruction here" % (
+        assert mnemonic in ALLOWED, "%s: %s %s at %x is not among the 8086 instructions allowed there" % (
             what, mnemonic, operands, offset)
         assert not FORBIDDEN_OPERANDS.search(operands), "%s: %s %s at %x" % (
             what, mnemonic, operands, offset)
