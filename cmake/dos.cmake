@@ -31,7 +31,7 @@ set_property(TARGET VXM APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/p
              ${CMAKE_SOURCE_DIR}/tools/com_unpack.S)
 add_custom_command(TARGET VXM POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py
-          $<TARGET_FILE:VXM> ${VXM_OUTPUT_DIR}/VXM.COM
+          $<TARGET_FILE:VXM> ${VXM_OUTPUT_DIR}/VXM.map ${VXM_OUTPUT_DIR}/VXM.COM
   VERBATIM)
 
 # Test helpers: one .COM for each tests/dos_helpers/*.cpp on the runtime
@@ -42,6 +42,8 @@ foreach(helper ${dos_helper_sources})
   string(TOUPPER ${helper_name} helper_upper)
   dos_program(${helper_upper} ${helper})
   target_link_libraries(${helper_upper} PRIVATE vxm_runtime vxm_dos_logic vxm_dos)
+  # The start-up names its refusal texts, which live with the program's texts.
+  target_sources(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/src/driver/texts.cpp)
 endforeach()
 # SHOWARGS names itself with the file-name parts of the core.
 target_sources(SHOWARGS PRIVATE ${CMAKE_SOURCE_DIR}/src/config/file_name.cpp)

@@ -27,5 +27,7 @@ extern const char text_err_2big[];
 extern const char text_err_noexec[];
 extern const char text_err_unknown[];
 extern const char text_key_prompt[];
+extern "C" const char text_need_386[];
+extern "C" const unsigned short text_need_386_bytes;
 
 #endif

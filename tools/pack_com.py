@@ -2,13 +2,16 @@
 """Packs a flat .COM image: LZSS with an optimal parse, behind a small
 unpacking start (tools/com_unpack.S, assembled here with GNU as).
 
-    pack_com.py IMAGE OUTPUT
+    pack_com.py IMAGE MAP OUTPUT
 
 The packed program unpacks itself to 100h at start, so it runs exactly as
-the image would; only the file is smaller.
+the image would; only the file is smaller. Its refusals (processor, memory)
+are the image's own texts, found through the link map MAP. OUTPUT.info
+gets the paragraphs the start needs and where its 8086 code lies.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -113,32 +116,72 @@ def decode(packed):
                 out.append(out[-dist])
 
 
-def main():
-    image_path, output = sys.argv[1], sys.argv[2]
-    image = open(image_path, "rb").read()
+def image_text(image, map_text, name):
+    """The bytes of a program text in the image (without its zero), by the
+    section the link map gives it."""
+    m = re.search(r"^ \.rodata\.%s\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)" % re.escape(name),
+                  map_text, re.M)
+    if m is None:
+        sys.exit("pack_com: no text %s in the link map" % name)
+    start, size = int(m.group(1), 16) - 0x100, int(m.group(2), 16)
+    text = image[start:start + size]
+    if len(text) != size or text[-1:] != b"\0":
+        sys.exit("pack_com: text %s is not where the link map puts it" % name)
+    return text[:-1]
+
+
+def build_start(image, texts, tmp):
+    """The packed program and the values of the start's symbols."""
     packed = encode(image)
     if decode(packed) != image:
         sys.exit("pack_com: the packed data does not unpack to the image")
     high = (0x100 + len(image) + 15) & ~15
     here = os.path.dirname(os.path.abspath(__file__))
+    defines = {}
+    for name, data in (("PACKED", packed),) + tuple(texts.items()):
+        path = os.path.join(tmp, name + ".bin")
+        with open(path, "wb") as f:
+            f.write(data)
+        defines[name] = path
+    obj = os.path.join(tmp, "unpack.o")
+    # The start takes the files' names from the defines.
+    wrapper = os.path.join(tmp, "wrapper.S")
+    with open(wrapper, "w") as f:
+        for name, path in defines.items():
+            f.write('#define %s "%s"\n' % (name, path))
+        f.write('#include "%s"\n' % os.path.join(here, "com_unpack.S"))
+    subprocess.run(["gcc", "-m32", "-c", "-x", "assembler-with-cpp",
+                    "-DRAW_SIZE=%d" % len(image), "-DHIGH=%d" % high,
+                    wrapper, "-o", obj], check=True)
+    out = os.path.join(tmp, "packed.com")
+    subprocess.run(["ld", "-m", "elf_i386", "-Ttext=0x100", "--oformat", "binary",
+                    "-e", "_start", "-o", out, obj], check=True)
+    symbols = {}
+    nm = subprocess.run(["nm", obj], check=True, capture_output=True, text=True).stdout
+    for line in nm.splitlines():
+        value, _, name = line.split()
+        symbols[name] = int(value, 16)
+    with open(out, "rb") as f:
+        return f.read(), symbols
+
+
+def main():
+    image_path, map_path, output = sys.argv[1], sys.argv[2], sys.argv[3]
+    image = open(image_path, "rb").read()
+    map_text = open(map_path).read()
+    texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
+             "NOMEM_TEXT": image_text(image, map_text, "text_err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
-        data = os.path.join(tmp, "packed.bin")
-        with open(data, "wb") as f:
-            f.write(packed)
-        obj = os.path.join(tmp, "unpack.o")
-        # The start takes the data's file name from PACKED.
-        wrapper = os.path.join(tmp, "wrapper.S")
-        with open(wrapper, "w") as f:
-            f.write('#define PACKED "%s"\n#include "%s"\n' % (data, os.path.join(here, "com_unpack.S")))
-        subprocess.run(["gcc", "-m32", "-c", "-x", "assembler-with-cpp",
-                        "-DRAW_SIZE=%d" % len(image), "-DHIGH=%d" % high,
-                        wrapper, "-o", obj], check=True)
-        subprocess.run(["ld", "-m", "elf_i386", "-Ttext=0x100", "--oformat", "binary",
-                        "-e", "_start", "-o", output, obj], check=True)
-    size = os.path.getsize(output)
-    if size >= len(image):
+        program, symbols = build_start(image, texts, tmp)
+    with open(output, "wb") as f:
+        f.write(program)
+    with open(output + ".info", "w") as f:
+        f.write("need_paragraphs %d\n" % symbols["need_paragraphs"])
+        for name in ("cpu_checked", "refuse", "cpu_text"):
+            f.write("%s %d\n" % (name, symbols[name] + 0x100))
+    if len(program) >= len(image):
         sys.exit("pack_com: packed program is not smaller than its image")
-    print("pack_com: %d bytes unpacked, %d packed" % (len(image), size))
+    print("pack_com: %d bytes unpacked, %d packed" % (len(image), len(program)))
 
 
 if __name__ == "__main__":

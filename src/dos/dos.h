@@ -61,8 +61,18 @@ inline u16 dos_ah(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
 // when the handle is not open.
 u16 dos_device_info(u16 handle);
 
+// Copies count bytes from seg:offset to dst (in our segment, which ES
+// holds): one string move with DS switched for it.
+void far_copy(u8 *dst, u16 seg, u16 offset, u16 count);
+
+struct mcb_fields;
+// The memory control block at seg.
+mcb_fields read_mcb(u16 seg);
+
 // The environment, copied into the program's own memory at start-up.
 extern const char *dos_environment;
 extern u16 dos_environment_bytes;   // strings and the closing empty string
+// The segment of the block DOS gave us (freed once copied; 0 for none).
+extern u16 dos_environment_origin;
 
 #endif

@@ -2,6 +2,7 @@
 // shrunk to its resident part, lay that part out, and hand over to it.
 
 #include "dos.h"
+#include "memory_plan.h"
 #include "overlay.h"
 #include "platform.h"
 
@@ -11,50 +12,36 @@ enum {
     resident_base = 0x100,     // the resident code goes right behind the PSP
     resident_stack = 256,      // DOS and interrupts run on it around the start
     tail_offset = 0x80,        // the PSP's own command tail
-    mcb_walk_max = 64,
 };
 
-// A memory control block: its type ('M', or 'Z' for the last), its owner
-// (0 when free) and its size in paragraphs, read through FS.
-struct mcb_fields {
-    u8 type;
-    u16 owner, size;
-};
-
-static mcb_fields read_mcb(u16 seg)
+static u16 largest_free_block()
 {
-    mcb_fields m;
-    asm volatile("movw %3, %%fs\n\t"
-                 "movb %%fs:0, %0\n\t"
-                 "movw %%fs:1, %1\n\t"
-                 "movw %%fs:3, %2"
-                 : "=q"(m.type), "=r"(m.owner), "=r"(m.size)
-                 : "r"(seg)
-                 : "memory");
-    return m;
-}
-
-// The largest block DOS could give the program once our block has shrunk
-// to keep paragraphs: the freed part merges with the free blocks behind
-// it, unless a free block elsewhere is larger.
-static u32 free_after_shrink(u16 keep)
-{
-    u16 psp_seg = our_segment();
-    mcb_fields m = read_mcb((u16)(psp_seg - 1));
-    if (keep >= m.size)
-        return 0;
-    u32 freed = (u32)m.size - keep - 1;   // less the new block's header
-    u16 next = (u16)(psp_seg + m.size);
-    for (int i = 0; m.type == 'M' && i < mcb_walk_max; ++i) {
-        m = read_mcb(next);
-        if ((m.type != 'M' && m.type != 'Z') || m.owner != 0)
-            break;
-        freed += (u32)m.size + 1;
-        next = (u16)(next + m.size + 1);
-    }
     dos_regs_ad r = {0x4800, 0xFFFF, 0, 0};
     dos_call(r);   // fails, and tells the largest free block
-    return r.bx > freed ? r.bx : freed;
+    return r.bx;
+}
+
+// The room DOS could give the program once our block has shrunk to keep
+// paragraphs: the freed part merges with the free blocks behind it,
+// unless a free block elsewhere is larger; less the environment DOS makes
+// first (ours, a count word and the program's path, in a block of its
+// own). 0 when keep leaves nothing to free.
+static u32 room_after_shrink(u16 keep, u16 path_len)
+{
+    u16 psp_seg = our_segment();
+    free_walk w;
+    if (!free_walk_start(&w, read_mcb((u16)(psp_seg - 1)), psp_seg, keep))
+        return 0;
+    while (w.more)
+        free_walk_step(&w, read_mcb(w.next));
+    return program_room(w.freed, largest_free_block(),
+                        child_env_paragraphs(dos_environment_bytes, path_len));
+}
+
+u32 child_room(u16 path_len)
+{
+    return program_room(0, largest_free_block(),
+                        child_env_paragraphs(dos_environment_bytes, path_len));
 }
 
 static u16 paragraphs_for(u32 bytes) { return (u16)((bytes + 15) >> 4); }
@@ -69,11 +56,7 @@ i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &nee
     u16 env_bytes = dos_environment_bytes;
     u16 keep = paragraphs_for((u32)env_dest + env_bytes);
 
-    // DOS first makes the program's environment: ours, a count word and
-    // the program's path, in a block of its own.
-    u32 env_need = paragraphs_for((u32)env_bytes + 2 + path_len + 1) + 1;
-    u32 room = free_after_shrink(keep);
-    room = room > env_need ? room - env_need : 0;
+    u32 room = room_after_shrink(keep, path_len);
     // Path, plan and environment lie in .bss or above it; the resident
     // part must end below them so that its forward copies are safe.
     if (needs.paragraphs > room || env_dest > (u16)(unsigned long)__bss_start) {

@@ -21,6 +21,10 @@ i16 inspect_program(const char *path, program_needs *needs);
 // error code of a failed start.
 i16 start_error_from_dos(u16 code);
 
+// Paragraphs a child whose path has path_len bytes finds for its load:
+// the largest free block less the environment DOS makes for it first.
+u32 child_room(u16 path_len);
+
 // Gives up the launcher's memory and runs the program; the process then
 // ends with its return code, or with 2 when it could not be loaded. Comes
 // back only when the start cannot even be tried (the memory left after

@@ -3,7 +3,11 @@
 
 #include "command_tail.h"
 #include "dos.h"
+#include "env_block.h"
+#include "memory_plan.h"
+#include "platform.h"
 #include "streams.h"
+#include "texts.h"
 
 int main(int argc, char **argv);
 
@@ -19,22 +23,53 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
-// Entry at 100h: check the memory DOS gave us, zero .bss, load the whole
+// Entry at 100h. The processor test comes first, in 8086 code: FLAGS
+// bits 12-15 always read set on an 8086/V30/186 and always clear on a 286
+// in real mode; on a 386 or later they follow what was written (bit 15
+// excepted). Older processors get the refusal on standard error and
+// status 1. Then: check the memory DOS gave us, zero .bss, load the whole
 // of ESP (32-bit addressing needs its upper half zero) and go on in C++.
 asm(".section .startup,\"ax\"\n"
-    ".globl _start\n"
+    ".code16\n"
+    ".globl _start, cpu_checked\n"
     "_start:\n"
+    "    pushf\n"
+    "    pushf\n"
+    "    popw %ax\n"
+    "    andw $0x0fff, %ax\n"           // try clearing bits 12-15
+    "    pushw %ax\n"
+    "    popf\n"
+    "    pushf\n"
+    "    popw %ax\n"
+    "    movw %ax, %cx\n"
+    "    orw $0x7000, %ax\n"            // try setting bits 12-14
+    "    pushw %ax\n"
+    "    popf\n"
+    "    pushf\n"
+    "    popw %bx\n"
+    "    popf\n"                        // the flags as DOS left them
+    "    andw $0xf000, %cx\n"
+    "    cmpw $0xf000, %cx\n"           // set after clearing: 8086/186
+    "    je 2f\n"
+    "    testw $0x7000, %bx\n"          // clear after setting: 286
+    "    jnz cpu_checked\n"
+    "2:  movw $text_need_386, %dx\n"
+    "    movw text_need_386_bytes, %cx\n"
+    "    movw $2, %bx\n"
+    "    movb $0x40, %ah\n"
+    "    int $0x21\n"
+    "    movw $0x4c01, %ax\n"
+    "    int $0x21\n"
+    "cpu_checked:\n"
+    ".code16gcc\n"
     "    cld\n"
     "    movw 0x02, %ax\n"              // first segment beyond our memory
     "    movw %cs, %bx\n"
     "    subw %bx, %ax\n"
     "    cmpw $__program_paragraphs, %ax\n"
     "    jae 1f\n"
-    "    movw $no_memory_text, %dx\n"
-    "    movb $0x09, %ah\n"
-    "    int $0x21\n"
-    "    movw $0x4c01, %ax\n"
-    "    int $0x21\n"
+    "    movzwl %sp, %esp\n"            // DOS's stack, within our block
+    "    calll dos_no_memory\n"
     "1:  movw $__bss_start, %di\n"
     "    movw $__bss_end, %cx\n"
     "    subw %di, %cx\n"
@@ -43,41 +78,17 @@ asm(".section .startup,\"ax\"\n"
     "    movl $stack_area + " STRING_OF(STACK_BYTES) ", %esp\n"
     "    xorl %ebp, %ebp\n"
     "    calll dos_start\n"
-    "no_memory_text: .ascii \"Not enough memory\\r\\n$\"\n"
     ".text\n");
 
 const char *dos_environment;
 u16 dos_environment_bytes;
+u16 dos_environment_origin;
 
 [[noreturn]] void dos_exit(u8 status)
 {
     dos_regs_ad r = {dos_ah(0x4C, status), 0, 0, 0};
     dos_call(r);
     __builtin_unreachable();
-}
-
-// Bytes of the segment in FS, read by offset.
-struct far_bytes {
-    char operator[](u16 offset) const
-    {
-        char v;
-        asm volatile("movb %%fs:(%1), %0" : "=q"(v) : "r"((unsigned long)offset) : "memory");
-        return v;
-    }
-};
-
-// Copies count bytes from offset 0 of segment seg to dst (in our segment,
-// which ES holds): one string move with DS switched for it.
-static void far_copy(char *dst, u16 seg, u16 count)
-{
-    unsigned long src = 0;
-    asm volatile("pushw %%ds\n\t"
-                 "movw %3, %%ds\n\t"
-                 "rep movsb\n\t"
-                 "popw %%ds"
-                 : "+D"(dst), "+S"(src), "+c"(count)
-                 : "r"(seg)
-                 : "memory");
 }
 
 static u16 dos_version_major()
@@ -87,59 +98,58 @@ static u16 dos_version_major()
     return (u16)(r.ax & 0xFF);
 }
 
-// Copies the environment block behind .bss (a paragraph boundary), frees
-// DOS's block and points the PSP at the copy, so that a child started
-// later receives it. Returns the paragraphs the program then needs.
+// Bytes of the memory block at seg, from its control block's size.
+static u32 block_bytes(u16 seg)
+{
+    mcb_fields m = read_mcb((u16)(seg - 1));
+    return m.type == 'M' || m.type == 'Z' ? (u32)m.size * 16 : 0xFFFFFFFFu;
+}
+
+extern "C" [[noreturn]] __attribute__((used)) void dos_no_memory()
+{
+    sys_write(handle_stderr, text_err_nomem, str_len(text_err_nomem));
+    dos_exit(1);
+}
+
+// Copies the environment block behind .bss (a paragraph boundary), as a
+// well-formed block with the path behind it, frees DOS's block and points
+// the PSP at the copy, so that a child started later receives it. The
+// copy stays within our block; when it cannot be made whole the start
+// ends with the no-memory message. Returns the paragraphs then needed.
 static u16 take_environment(u16 *path_offset)
 {
     u16 env_seg = *(u16 *)(psp + 0x2C);
-    char *copy = (char *)__bss_end;
+    dos_environment_origin = env_seg;
+    u8 *copy = __bss_end;
     u16 bss_end = (u16)(unsigned long)__bss_end;
     // Our block, up to the end of our segment, and no more than the limit.
     u16 paragraphs = (u16)(*(u16 *)(psp + 2) - our_segment());
     if (paragraphs > 0xFFF)
         paragraphs = 0xFFF;
-    u16 avail = (u16)(paragraphs * 16u - bss_end);
+    u16 avail = paragraphs * 16u > bss_end ? (u16)(paragraphs * 16u - bss_end) : 0;
     if (avail > environment_limit)
         avail = environment_limit;
-    // The block is measured in place and then copied whole; the strings
-    // and the path each get their terminator even when avail cut them.
-    u16 strings = 0;
-    u16 n = 1;
-    *path_offset = 0;
+    env_layout layout = {0, 0, 0};
     if (env_seg != 0) {
-        asm volatile("movw %0, %%fs" : : "r"(env_seg));
-        far_bytes env;
-        // Strings up to the empty one: a zero behind a zero, or at the start.
-        char before = 0;
-        for (; strings + 1 < avail; ++strings) {
-            char c = env[strings];
-            if (c == 0 && before == 0)
-                break;
-            before = c;
-        }
-        n = (u16)(strings + 1);
-        dos_environment_bytes = n;
-        // From DOS 3 on: a count word (1) and the program's full path.
-        if (dos_version_major() >= 3 && n + 2 < avail && env[n] == 1 && env[n + 1] == 0) {
-            n += 2;
-            *path_offset = n;
-            while (n + 1 < avail && env[n] != 0)
-                ++n;
-            ++n;
-        }
-        far_copy(copy, env_seg, n);
+        u32 source = block_bytes(env_seg);
+        u16 count = source < avail ? (u16)source : avail;
+        far_copy(copy, env_seg, 0, count);
+        if (!env_read(copy, count, dos_version_major() >= 3, &layout))
+            dos_no_memory();
+    }
+    u16 n = env_write(copy, avail, copy, layout);
+    if (n == 0)
+        dos_no_memory();
+    if (env_seg != 0) {
         dos_regs_ad r = {0x4900, 0, 0, 0};
         asm volatile("movw %0, %%es" : : "r"(env_seg));
         dos_call(r);
         asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
-        *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
-    } else {
-        dos_environment_bytes = 1;
     }
-    copy[strings] = 0;   // the empty string that closes the block
-    copy[n - 1] = 0;     // the path's terminator, or the same byte again
-    dos_environment = copy;
+    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
+    dos_environment = (const char *)copy;
+    dos_environment_bytes = env_strings_bytes(layout);
+    *path_offset = layout.path_at != 0 ? (u16)(dos_environment_bytes + 2) : 0;
     return (u16)((bss_end + n + 15u) / 16u);
 }
 

@@ -53,3 +53,8 @@ const char text_err_noexec[] = "\x8e\xc0\x8ds\x89\xc2\x94\\\x8c`\x8e\xae\x82\xc5
 const char text_err_unknown[] = "Unknown error";
 // \n何かキーを押して下さい. (24 bytes)
 const char text_key_prompt[] = "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
+// このプログラムには386以上のCPUが必要です. (41 bytes)
+// The start-up writes it before any 386 instruction, so it is named from
+// assembly, with its length beside it.
+extern "C" __attribute__((used)) const char text_need_386[] = "\x82\xb1\x82\xcc\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xc9\x82\xcd" "386\x88\xc8\x8f\xe3\x82\xcc" "CPU\x82\xaa\x95K\x97v\x82\xc5\x82\xb7.";
+extern "C" __attribute__((used)) const unsigned short text_need_386_bytes = sizeof text_need_386 - 1;

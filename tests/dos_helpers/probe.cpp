@@ -14,16 +14,20 @@
 //                        parent's stack area at that offset was ever used,
 //                        and the parent's stack pointer at the start (hex)
 //   env=NAME=VALUE       one line each
+//   envraw=HEX           the block DOS gave, up to the path's zero, in hex
+//                        (read where it was: the start-up freed it but
+//                        nothing has been allocated since)
 //   end
 // exit=N ends with status N; vanish renames the probe's own file to a .OLD
 // name, so that it cannot be started again under its name.
 
 #include "dos.h"
+#include "env_block.h"
 #include "platform.h"
 
 static const char default_log[] = "C:\\PROBE.LOG";
 
-static char line[300];
+static char line[600];
 static u16 line_len;
 
 static void put(const char *s)
@@ -185,6 +189,19 @@ int main(int argc, char **argv)
         while (*e != 0)
             ++e;
         ++e;
+    }
+    if (dos_environment_origin != 0) {
+        static u8 raw[256];
+        far_copy(raw, dos_environment_origin, 0, sizeof raw);
+        env_layout l;
+        u16 n = env_read(raw, sizeof raw, true, &l) && l.path_at != 0
+                    ? (u16)(l.path_at + l.path_len + 1) : (u16)64;
+        put("envraw=");
+        for (u16 i = 0; i < n && line_len + 2u < sizeof line; ++i) {
+            line[line_len++] = "0123456789ABCDEF"[raw[i] >> 4];
+            line[line_len++] = "0123456789ABCDEF"[raw[i] & 15];
+        }
+        end_line();
     }
     put("end");
     end_line();

@@ -17,6 +17,7 @@ class ProbeRun:
         self.free = None
         self.stack = None
         self.env = []
+        self.envraw = None    # the block DOS gave, up to the path's zero
 
 
 def probe_runs(result, path=PROBE_LOG):
@@ -43,6 +44,8 @@ def probe_runs(result, path=PROBE_LOG):
             runs[-1].free = int(line[5:])
         elif line.startswith(b"stack="):
             runs[-1].stack = int(line[6:].split()[0])
+        elif line.startswith(b"envraw="):
+            runs[-1].envraw = bytes.fromhex(line[7:].decode())
         elif line.startswith(b"env="):
             runs[-1].env.append(line[4:].decode("cp932"))
     return runs

@@ -169,9 +169,14 @@ CASES = [
             files={"\\BIN\\EMPTY.COM": b""}),
     failure("overlay: an .EXE whose minimum memory does not fit", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
-    failure("child mode: an .EXE whose minimum memory does not fit (DOS says so)", NOMEM,
+    failure("child mode: an .EXE whose minimum memory does not fit", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
             files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
+    # Just above what is free while the launcher waits: the message must be
+    # the launcher's own, whatever the kernel would do with it.
+    failure("child mode: an .EXE that asks a little more than is free", NOMEM,
+            comspec="C:\\BIN\\BIG.EXE", child=True,
+            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=39400)}),
     # A .COM, its PSP and the zero word DOS puts on its stack fill at most
     # one segment. RET at 100h returns to the PSP's int 20h: status 0.
     Case("overlay: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
@@ -179,6 +184,13 @@ CASES = [
          files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\FULL.COM": b"\xc3" * 65278}),
          stdout=b"", stderr=b"", status=0),
     failure("overlay: a .COM of 65279 bytes does not", NOMEM, comspec="C:\\BIN\\OVER.COM",
+            files={"\\BIN\\OVER.COM": b"\xc3" * 65279}),
+    Case("child mode: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
+         env={"COMSPEC": "C:\\BIN\\FULL.COM"},
+         files=dict(cfg("*.MAG  view\r\n  again\r\n"), **{"\\BIN\\FULL.COM": b"\xc3" * 65278}),
+         stdout=b"", stderr=b"", status=0),
+    failure("child mode: a .COM of 65279 bytes does not (DOSBox would load it cut short)",
+            NOMEM, comspec="C:\\BIN\\OVER.COM", child=True,
             files={"\\BIN\\OVER.COM": b"\xc3" * 65279}),
     Case("a small .EXE runs as an overlay", tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\OK.EXE"},
          files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),

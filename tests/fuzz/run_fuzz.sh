@@ -3,7 +3,7 @@
 #
 #   tests/fuzz/run_fuzz.sh [--quick] [--seconds N] [target ...]
 #
-# Each target (pipeline, command_line, file_name, command_tail; all when
+# Each target (pipeline, command_line, file_name, command_tail, dos_logic; all when
 # none is named) first runs once over its seed corpus in
 # tests/fuzz/corpus/<target>, then fuzzes for N seconds (default 300;
 # --quick: 10). New inputs are kept in <build>/corpus/<target>, crashing
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ -n "$targets" ] || targets="pipeline command_line file_name command_tail"
+[ -n "$targets" ] || targets="pipeline command_line file_name command_tail dos_logic"
 
 mkdir -p "$build"
 cmake -S "$repo" -B "$build" -DVXM_FUZZ=ON -DCMAKE_CXX_COMPILER="$cxx" >"$build/configure.log" 2>&1 ||
@@ -50,6 +50,7 @@ max_len() {
     command_line) echo 4096 ;;
     file_name) echo 400 ;;
     command_tail) echo 200 ;;
+    dos_logic) echo 70000 ;;
     esac
 }
 

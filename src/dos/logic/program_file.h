@@ -1,0 +1,18 @@
+// What a program file asks of memory, read from its first bytes and its
+// size: the check made before every start, in either mode.
+#ifndef VXM_PROGRAM_FILE_H
+#define VXM_PROGRAM_FILE_H
+
+#include "vxm.h"
+
+enum { exe_header_bytes = 28 };
+
+// Paragraphs DOS needs to load the file (PSP, load image, minimum
+// allocation): above 0xFFFF for a .COM too large for one segment. head
+// holds the first got bytes (at most exe_header_bytes are looked at),
+// size is the file's length. 0 and *paragraphs set for a program DOS can
+// load; ENOEXEC for an empty file or an .EXE header that is not whole or
+// leaves no image.
+i16 program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs);
+
+#endif

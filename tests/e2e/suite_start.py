@@ -1,0 +1,118 @@
+"""The launcher's own start: an environment with no strings, and the
+environment copy in a memory hole of a chosen size (the HOLE helper), for
+the unpacked image and the packed program. After every hole run the chain
+of memory control blocks must still be whole."""
+
+import os
+import re
+
+from e2e_case import Case
+from run_support import probe_runs
+
+NOMEM = "メモリが足りません."
+VXM_PATH = "C:\\TOOLS\\VXM.COM"
+LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
+BESIDE = {"\\TOOLS\\VXM.cfg": "*.MAG  view $a\r\n"}
+UNSET = {"COMSPEC": None, "PATH": None, "BLASTER": None}
+
+
+def build_file(name):
+    return os.path.join(os.environ["VXM_E2E_BUILD"], name)
+
+
+def bss_end():
+    with open(build_file("VXM.map")) as f:
+        return int(re.search(r"0x([0-9a-f]+)\s+__bss_end = \.", f.read()).group(1), 16)
+
+
+def packed_need():
+    with open(build_file("VXM.COM.info")) as f:
+        return int(re.search(r"need_paragraphs (\d+)", f.read()).group(1))
+
+
+def unpacked_image():
+    with open(build_file("VXM.BIN"), "rb") as f:
+        return f.read()
+
+
+def env_copy_bytes(strings):
+    """The launcher's copy: the strings, their closing zero (two zeros for
+    none), the count word and its path as DOS writes it."""
+    block = sum(len(s) + 1 for s in strings)
+    return block + (1 if strings else 2) + 2 + len(VXM_PATH) + 1
+
+
+def unpacked_need(strings):
+    return (bss_end() + env_copy_bytes(strings) + 15) // 16
+
+
+# An empty environment: the probe started as the interpreter (found as
+# COMMAND.COM in the current directory) must get what DOS gives a program
+# started with none.
+EMPTY_BLOCK = b"\0\0\x01\0C:\\WORK\\COMMAND.COM\0"
+
+
+def empty_environment(runs_wanted):
+    def check(result):
+        runs = probe_runs(result)
+        assert len(runs) == runs_wanted, "%d starts" % len(runs)
+        for r in runs:
+            assert r.env == [], "strings %r" % r.env
+            assert r.envraw == EMPTY_BLOCK, "block %r" % r.envraw
+    return check
+
+
+def hole_case(name, paragraphs, strings, unpacked, stdout, stderr, status):
+    programs = {"\\BIN\\HOLE.COM": "HOLE"}
+    files = dict(BESIDE)
+    if unpacked:
+        files["\\TOOLS\\VXM.COM"] = unpacked_image()
+    else:
+        programs["\\TOOLS\\VXM.COM"] = "VXM"
+    tail = " %d %s-- %s -t PIC.MAG" % (paragraphs, "".join(s + " " for s in strings), VXM_PATH)
+    return Case(name, run="C:\\BIN\\HOLE.COM", tail=tail, programs=programs, files=files,
+                stdout=stdout, stderr=stderr, status=status)
+
+
+def ran(strings, paragraphs, unpacked=True, what=""):
+    return hole_case("%s: %d paragraphs, %d strings: runs%s" % (
+        "unpacked" if unpacked else "packed", paragraphs, len(strings), what),
+        paragraphs, strings, unpacked, LISTING + "\r\nchain=ok status=0\r\n", b"", 0)
+
+
+def refused(strings, paragraphs, unpacked=True, what=""):
+    return hole_case("%s: %d paragraphs, %d strings: no memory%s" % (
+        "unpacked" if unpacked else "packed", paragraphs, len(strings), what),
+        paragraphs, strings, unpacked, "\r\nchain=ok status=1\r\n", NOMEM, 1)
+
+
+def hole_cases():
+    cases = []
+    for strings in ([], ["X=1"], ["PAD=" + "p" * 60, "Y=2"]):
+        need = unpacked_need(strings)
+        cases += [refused(strings, need - 1, what=" (one short)"),
+                  ran(strings, need, what=" (exact fit)"),
+                  ran(strings, need + 1, what=" (one over)")]
+    # Memory for the image and its zeroed storage but not one byte more:
+    # the copy must not touch the next block's header.
+    cases.append(refused([], bss_end() // 16, what=" (nothing beyond .bss)"))
+    need = packed_need()
+    cases += [refused(["X=1"], need - 1, unpacked=False, what=" (the packed start's refusal)"),
+              ran(["X=1"], max(need, unpacked_need(["X=1"])), unpacked=False)]
+    return cases
+
+
+CASES = [
+    Case("no strings at all: configuration beside the program, overlay gets an empty block",
+         tail=" PIC.MAG", env=UNSET,
+         programs={"\\TOOLS\\VXM.COM": "VXM", "\\WORK\\COMMAND.COM": "PROBE"},
+         files={"\\TOOLS\\VXM.cfg": "*.MAG  view\r\n"}, stdout=b"", stderr=b"", status=0,
+         check=empty_environment(1)),
+    Case("no strings at all: each child gets an empty block",
+         tail=" PIC.MAG", env=UNSET,
+         programs={"\\TOOLS\\VXM.COM": "VXM", "\\WORK\\COMMAND.COM": "PROBE"},
+         files={"\\TOOLS\\VXM.cfg": "*.MAG  one\r\n  two\r\n"}, stdout=b"", stderr=b"",
+         status=0, check=empty_environment(2)),
+    Case("no strings at all: test mode finds the configuration beside the program",
+         tail=" -t PIC.MAG", env=UNSET, files=BESIDE, stdout=LISTING, stderr=b"", status=0),
+] + hole_cases()
