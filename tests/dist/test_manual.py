@@ -17,11 +17,6 @@ import program_texts  # noqa: E402
 MARK = re.compile(r"\{\{(.*?)\}\}")
 WIDTH = 78
 
-# Written on another branch: the processor check's message is documented
-# already but not yet in texts.cpp here. Only this one text may be quoted
-# while it is missing; remove this once texts.cpp has it.
-PENDING = "このプログラムには386以上のCPUが必要です."
-
 # Names of files and switches the program uses, not messages a user reads.
 NOT_MESSAGES = {"text_default_program", "text_default_interpreter", "text_switch_c",
                 "text_config_ext"}
@@ -68,12 +63,9 @@ def bad_quotes(quotes, texts):
     allowed = set()
     for text in texts.values():
         allowed |= program_texts.segments(text)
-    present = any(PENDING.encode("cp932") in t for t in texts.values())
     bad = []
     for q in quotes:
         if q.encode("cp932") in allowed:
-            continue
-        if q == PENDING and not present:
             continue
         bad.append(q)
     return bad
@@ -142,8 +134,6 @@ def main():
     for q in quotes:
         if q.encode("cp932") not in manual:
             fail("%r is not in VXM.DOC" % q)
-    if PENDING not in quotes:
-        fail("the processor message is not documented")
     # Every message the program writes is documented, each part of it.
     quoted = {q.encode("cp932").strip(b" ") for q in quotes}
     for name, text in texts.items():
