@@ -12,6 +12,7 @@
 
 #include "config.h"
 #include "fake_platform.h"
+#include "row_names.h"
 #include "streams.h"
 #include "texts.h"
 #include "vxm.h"

@@ -108,7 +108,8 @@ TEST_P(run_table, writes_and_exits)
     EXPECT_TRUE(fake().starts.empty()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases));
+INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases),
+                         named(run_cases));
 
 TEST_F(driver, no_arguments_give_banner_and_usage)
 {

@@ -7,6 +7,7 @@ namespace {
 class location : public platform_test {};
 
 struct location_case {
+    const char *what;
     int drive;               // current drive, 1 = A:
     const char *cwd;         // its directory, "" for the root
     const char *program;     // the program's own path, or none
@@ -20,52 +21,52 @@ const char *const tools_vxm = "C:\\TOOLS\\VXM.EXE";
 
 const location_case location_cases[] = {
     // The current directory first, the program's second.
-    {3, "\\WORK", tools_vxm, nullptr, {"C:\\WORK\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"},
+    {"program tools_vxm f none files C_colon_bs_WORK_bs_VXM_dot_cfg_C_colon_bs_TOOLS_bs_VXM_dot_cfg", 3, "\\WORK", tools_vxm, nullptr, {"C:\\WORK\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"},
      "C:\\WORK\\VXM.cfg", nullptr},
-    {3, "\\WORK", tools_vxm, nullptr, {"C:\\TOOLS\\VXM.cfg"}, "C:\\TOOLS\\VXM.cfg", nullptr},
-    {3, "\\WORK", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
-    {3, "\\WORK\\PIC", tools_vxm, nullptr, {"C:\\WORK\\PIC\\VXM.cfg"},
+    {"program tools_vxm f none files C_colon_bs_TOOLS_bs_VXM_dot_cfg", 3, "\\WORK", tools_vxm, nullptr, {"C:\\TOOLS\\VXM.cfg"}, "C:\\TOOLS\\VXM.cfg", nullptr},
+    {"program tools_vxm f none files none", 3, "\\WORK", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    {"program tools_vxm f none files C_colon_bs_WORK_bs_PIC_bs_VXM_dot_cfg", 3, "\\WORK\\PIC", tools_vxm, nullptr, {"C:\\WORK\\PIC\\VXM.cfg"},
      "C:\\WORK\\PIC\\VXM.cfg", nullptr},
-    {3, "\\TOOLS", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    {"program tools_vxm f none files none", 3, "\\TOOLS", tools_vxm, nullptr, {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
     // At a root the directory already ends in its backslash.
-    {1, "", tools_vxm, nullptr, {"A:\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"}, "A:\\VXM.cfg", nullptr},
-    {1, "", "A:\\VXM.COM", nullptr, {}, nullptr, "A:\\VXM.cfg"},
+    {"program tools_vxm f none files A_colon_bs_VXM_dot_cfg_C_colon_bs_TOOLS_bs_VXM_dot_cfg", 1, "", tools_vxm, nullptr, {"A:\\VXM.cfg", "C:\\TOOLS\\VXM.cfg"}, "A:\\VXM.cfg", nullptr},
+    {"program A_colon_bs_VXM_dot_COM f none files none", 1, "", "A:\\VXM.COM", nullptr, {}, nullptr, "A:\\VXM.cfg"},
     // The name as the system wrote it, ".cfg" in lower case.
-    {3, "\\WORK", "c:\\tools\\vxm.exe", nullptr, {}, nullptr, "c:\\tools\\vxm.cfg"},
-    {3, "\\WORK", "VXM.EXE", nullptr, {}, nullptr, "VXM.cfg"},
-    {3, "\\WORK", "VXM.EXE", nullptr, {"VXM.cfg"}, "VXM.cfg", nullptr},
+    {"program c_colon_bs_tools_bs_vxm_dot_exe f none files none", 3, "\\WORK", "c:\\tools\\vxm.exe", nullptr, {}, nullptr, "c:\\tools\\vxm.cfg"},
+    {"program VXM_dot_EXE f none files none", 3, "\\WORK", "VXM.EXE", nullptr, {}, nullptr, "VXM.cfg"},
+    {"program VXM_dot_EXE f none files VXM_dot_cfg", 3, "\\WORK", "VXM.EXE", nullptr, {"VXM.cfg"}, "VXM.cfg", nullptr},
     // A bare -f name only in the program's directory, split and joined.
-    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "MY.CNF"}, nullptr,
+    {"program tools_vxm f MY_dot_CNF files C_colon_bs_WORK_bs_MY_dot_CNF_MY_dot_CNF", 3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "MY.CNF"}, nullptr,
      "C:\\TOOLS\\MY.CNF"},
-    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "C:\\TOOLS\\MY.CNF"},
+    {"program tools_vxm f MY_dot_CNF files C_colon_bs_WORK_bs_MY_dot_CNF_C_colon_bs_TOOLS_bs_MY_dot_CNF", 3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\MY.CNF", "C:\\TOOLS\\MY.CNF"},
      "C:\\TOOLS\\MY.CNF", nullptr},
-    {3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\VXM.cfg"}, nullptr, "C:\\TOOLS\\MY.CNF"},
-    {3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg", "C:\\TOOLS\\MY"}, "C:\\TOOLS\\MY",
+    {"program tools_vxm f MY_dot_CNF files C_colon_bs_WORK_bs_VXM_dot_cfg", 3, "\\WORK", tools_vxm, "MY.CNF", {"C:\\WORK\\VXM.cfg"}, nullptr, "C:\\TOOLS\\MY.CNF"},
+    {"program tools_vxm f MY files C_colon_bs_TOOLS_bs_MY_dot_cfg_C_colon_bs_TOOLS_bs_MY", 3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg", "C:\\TOOLS\\MY"}, "C:\\TOOLS\\MY",
      nullptr},
-    {3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg"}, nullptr, "C:\\TOOLS\\MY"},
-    {3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {}, nullptr, "C:\\TOOLS\\VERYLONG.CON"},
-    {3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {"C:\\TOOLS\\VERYLONG.CON"},
+    {"program tools_vxm f MY files C_colon_bs_TOOLS_bs_MY_dot_cfg", 3, "\\WORK", tools_vxm, "MY", {"C:\\TOOLS\\MY.cfg"}, nullptr, "C:\\TOOLS\\MY"},
+    {"program tools_vxm f VERYLONGNAME_dot_CONFIG files none", 3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {}, nullptr, "C:\\TOOLS\\VERYLONG.CON"},
+    {"program tools_vxm f VERYLONGNAME_dot_CONFIG files C_colon_bs_TOOLS_bs_VERYLONG_dot_CON", 3, "\\WORK", tools_vxm, "VERYLONGNAME.CONFIG", {"C:\\TOOLS\\VERYLONG.CON"},
      "C:\\TOOLS\\VERYLONG.CON", nullptr},
     // A -f name with a drive or a directory is opened as written.
-    {3, "\\WORK", tools_vxm, ".\\MY.CNF", {".\\MY.CNF"}, ".\\MY.CNF", nullptr},
-    {3, "\\WORK", tools_vxm, ".\\MY.CNF", {"C:\\TOOLS\\MY.CNF"}, nullptr, ".\\MY.CNF"},
-    {3, "\\WORK", tools_vxm, "C:MY.CNF", {"C:MY.CNF"}, "C:MY.CNF", nullptr},
-    {3, "\\WORK", tools_vxm, "C:MY.CNF", {}, nullptr, "C:MY.CNF"},
-    {3, "\\WORK", tools_vxm, "D:\\ETC\\MY.CNF", {"D:\\ETC\\MY.CNF"}, "D:\\ETC\\MY.CNF",
+    {"program tools_vxm f dot_bs_MY_dot_CNF files dot_bs_MY_dot_CNF", 3, "\\WORK", tools_vxm, ".\\MY.CNF", {".\\MY.CNF"}, ".\\MY.CNF", nullptr},
+    {"program tools_vxm f dot_bs_MY_dot_CNF files C_colon_bs_TOOLS_bs_MY_dot_CNF", 3, "\\WORK", tools_vxm, ".\\MY.CNF", {"C:\\TOOLS\\MY.CNF"}, nullptr, ".\\MY.CNF"},
+    {"program tools_vxm f C_colon_MY_dot_CNF files C_colon_MY_dot_CNF", 3, "\\WORK", tools_vxm, "C:MY.CNF", {"C:MY.CNF"}, "C:MY.CNF", nullptr},
+    {"program tools_vxm f C_colon_MY_dot_CNF files none", 3, "\\WORK", tools_vxm, "C:MY.CNF", {}, nullptr, "C:MY.CNF"},
+    {"program tools_vxm f D_colon_bs_ETC_bs_MY_dot_CNF files D_colon_bs_ETC_bs_MY_dot_CNF", 3, "\\WORK", tools_vxm, "D:\\ETC\\MY.CNF", {"D:\\ETC\\MY.CNF"}, "D:\\ETC\\MY.CNF",
      nullptr},
-    {3, "\\WORK", tools_vxm, "D:\\ETC\\VERYLONGNAME.CONFIG", {}, nullptr,
+    {"program tools_vxm f D_colon_bs_ETC_bs_VERYLONGNAME_dot_CONFIG files none", 3, "\\WORK", tools_vxm, "D:\\ETC\\VERYLONGNAME.CONFIG", {}, nullptr,
      "D:\\ETC\\VERYLONGNAME.CONFIG"},
     // An empty -f name counts as none.
-    {3, "\\WORK", tools_vxm, "", {"C:\\WORK\\VXM.cfg"}, "C:\\WORK\\VXM.cfg", nullptr},
-    {3, "\\WORK", tools_vxm, "", {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
+    {"program tools_vxm f empty files C_colon_bs_WORK_bs_VXM_dot_cfg", 3, "\\WORK", tools_vxm, "", {"C:\\WORK\\VXM.cfg"}, "C:\\WORK\\VXM.cfg", nullptr},
+    {"program tools_vxm f empty files none", 3, "\\WORK", tools_vxm, "", {}, nullptr, "C:\\TOOLS\\VXM.cfg"},
     // An empty program path: no drive, directory or name of its own.
-    {3, "\\WORK", "", "MY.CNF", {"MY.CNF"}, "MY.CNF", nullptr},
-    {3, "\\WORK", "", "MY.CNF", {"C:\\WORK\\MY.CNF"}, nullptr, "MY.CNF"},
-    {3, "\\WORK", "", nullptr, {"C:\\WORK\\.cfg", ".cfg"}, "C:\\WORK\\.cfg", nullptr},
-    {3, "\\WORK", "", nullptr, {".cfg"}, ".cfg", nullptr},
-    {3, "\\WORK", "", nullptr, {}, nullptr, ".cfg"},
+    {"program empty f MY_dot_CNF files MY_dot_CNF", 3, "\\WORK", "", "MY.CNF", {"MY.CNF"}, "MY.CNF", nullptr},
+    {"program empty f MY_dot_CNF files C_colon_bs_WORK_bs_MY_dot_CNF", 3, "\\WORK", "", "MY.CNF", {"C:\\WORK\\MY.CNF"}, nullptr, "MY.CNF"},
+    {"program empty f none files C_colon_bs_WORK_bs_dot_cfg_dot_cfg", 3, "\\WORK", "", nullptr, {"C:\\WORK\\.cfg", ".cfg"}, "C:\\WORK\\.cfg", nullptr},
+    {"program empty f none files dot_cfg", 3, "\\WORK", "", nullptr, {".cfg"}, ".cfg", nullptr},
+    {"program empty f none files none", 3, "\\WORK", "", nullptr, {}, nullptr, ".cfg"},
     // No program path at all: only the current directory is searched.
-    {3, "\\WORK", nullptr, nullptr, {".cfg"}, nullptr, "C:\\WORK\\.cfg"},
+    {"program none f none files dot_cfg", 3, "\\WORK", nullptr, nullptr, {".cfg"}, nullptr, "C:\\WORK\\.cfg"},
 };
 
 class location_table : public platform_table<location_case> {};
@@ -90,7 +91,8 @@ TEST_P(location_table, opens_by_the_search_order)
     EXPECT_EQ(fake().out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(searches, location_table, ::testing::ValuesIn(location_cases));
+INSTANTIATE_TEST_SUITE_P(searches, location_table, ::testing::ValuesIn(location_cases),
+                         named(location_cases));
 
 // A failed directory query is not in the search order: the program's
 // directory is still tried.

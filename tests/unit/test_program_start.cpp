@@ -107,7 +107,7 @@ TEST_P(start_search_table, probes_in_order_and_starts_the_first_found)
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, start_search_table, ::testing::ValuesIn(search_cases),
-                         [](const auto &info) { return "case_" + std::to_string(info.index); });
+                         named(search_cases));
 
 TEST_F(program_start, a_path_that_would_pass_the_buffer_is_not_tried)
 {
@@ -159,7 +159,7 @@ TEST_P(start_tail_table, count_text_and_carriage_return)
 }
 
 INSTANTIATE_TEST_SUITE_P(tails, start_tail_table, ::testing::ValuesIn(tail_cases),
-                         [](const auto &info) { return "case_" + std::to_string(info.index); });
+                         named(tail_cases));
 
 // An environment of total bytes: its strings and the closing empty one.
 void environment_of(size_t total)

@@ -6,22 +6,23 @@
 namespace {
 
 struct find_case {
+    const char *what;
     std::string bytes;
     u8 c;
     u16 expected;
 };
 
 const find_case find_cases[] = {
-    {"", 'x', 0},
-    {"x", 'x', 0},
-    {"abc", 'a', 0},
-    {"abc", 'c', 2},
-    {"abc", 'z', 3},
-    {"a\nb\n", '\n', 1},
-    {std::string("a\0b", 3), 0, 1},
-    {"\xff\xfe", 0xfe, 1},
-    {std::string(511, 'a') + "\x1a", 0x1a, 511},
-    {std::string(512, 'a'), 0x1a, 512},
+    {"find x in empty", "", 'x', 0},
+    {"find x in x", "x", 'x', 0},
+    {"find a in abc", "abc", 'a', 0},
+    {"find c in abc", "abc", 'c', 2},
+    {"find z in abc", "abc", 'z', 3},
+    {"find n in a_lf_b_lf", "a\nb\n", '\n', 1},
+    {"find 0 in a_nul_b", std::string("a\0b", 3), 0, 1},
+    {"find 0xfe in xff_xfe", "\xff\xfe", 0xfe, 1},
+    {"find 0x1a in a511_ctrlz", std::string(511, 'a') + "\x1a", 0x1a, 511},
+    {"find 0x1a in a512", std::string(512, 'a'), 0x1a, 512},
 };
 
 class find_table : public ::testing::TestWithParam<find_case> {};
@@ -33,7 +34,8 @@ TEST_P(find_table, gives_the_first_offset_or_the_count)
         << shown(c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases));
+INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases),
+                         named(find_cases));
 
 TEST(find_byte, looks_at_no_byte_beyond_the_count)
 {
@@ -57,18 +59,19 @@ std::string filled(const std::string &text, int chunk)
 }
 
 struct fill_case {
+    const char *what;
     std::string text, blocks;
 };
 
 const fill_case fill_cases[] = {
-    {"", ""},
-    {"AB\r\nCD", "AB\r\nCD"},
-    {"AB\x1a" "CD", "AB"},
-    {"\x1a" "AB", ""},
-    {"AB\x1a", "AB"},
-    {"A\x1a\x1a" "B", "A"},
-    {std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
-    {std::string(1024, 'y'), std::string(1024, 'y')},
+    {"empty", "", ""},
+    {"AB_cr_lf_CD", "AB\r\nCD", "AB\r\nCD"},
+    {"AB_ctrlz_CD", "AB\x1a" "CD", "AB"},
+    {"ctrlz_AB", "\x1a" "AB", ""},
+    {"AB_ctrlz", "AB\x1a", "AB"},
+    {"A_ctrlz_ctrlz_B", "A\x1a\x1a" "B", "A"},
+    {"x700_ctrlz_tail", std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
+    {"y1024", std::string(1024, 'y'), std::string(1024, 'y')},
 };
 
 class fill_table : public platform_table<fill_case> {};
@@ -81,7 +84,8 @@ TEST_P(fill_table, hands_over_the_bytes_up_to_the_first_ctrl_z)
             << shown(c.text) << " in reads of " << chunk;
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases));
+INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases),
+                         named(fill_cases));
 
 class stream : public platform_test {};
 
@@ -173,6 +177,7 @@ std::string walk(text_stream *s, i16 limit)
 }
 
 struct walk_case {
+    const char *what;
     std::string text;
     i16 limit;
     std::string seen;
@@ -182,20 +187,20 @@ struct walk_case {
 // fours, katakana, pairs, a pair's partner behind a carriage return, the
 // full-width space, the limit, a Ctrl-Z.
 const walk_case walk_cases[] = {
-    {"ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] [] L $"},
-    {"\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] [] L $"},
-    {"\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] [] L $"},
-    {"AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] [] L $"},
-    {"ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] [] L $"},
-    {"ABCDEFGH\n", 8, "[ABCDEFGH] [] L $"},
-    {"ABCDEFGHI\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEFG\x82\xa0\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] [] L $"},
-    {"ABCDEFGH\xb6 X\n", 8, "! L $"},
-    {"ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
-    {std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] [] L $"},
-    {"A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] [] L $"},
-    {"  \t\nX", 255, "b3 [] L [X] $"},
+    {"ABCDEFGHIJ_sp_KL_lf limit 255", "ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] [] L $"},
+    {"xb6_xde_xbf_xde_xb3_star_sp_x_lf limit 255", "\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] [] L $"},
+    {"x89_xe6_x91_x9c_star_dot_MAG_tab_v_lf limit 255", "\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] [] L $"},
+    {"AB_x82_cr_xa0_CD_cr_lf limit 255", "AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] [] L $"},
+    {"ABCD_fwsp_EF_lf limit 255", "ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] [] L $"},
+    {"ABCDEFGH_lf limit 8", "ABCDEFGH\n", 8, "[ABCDEFGH] [] L $"},
+    {"ABCDEFGHI_lf_X_lf limit 8", "ABCDEFGHI\nX\n", 8, "! L [X] [] L $"},
+    {"ABCDEFG_x82_xa0_lf_X_lf limit 8", "ABCDEFG\x82\xa0\nX\n", 8, "! L [X] [] L $"},
+    {"ABCDEF_x82_xa0_sp_X_lf limit 8", "ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] [] L $"},
+    {"ABCDEFGH_xb6_sp_X_lf limit 8", "ABCDEFGH\xb6 X\n", 8, "! L $"},
+    {"ABCDEFGHIJKL_ctrlz_MN_lf limit 255", "ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
+    {"AB_nul_CD_sp_EF_lf limit 255", std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] [] L $"},
+    {"A_x80_x7f_bang_tilde_sp_B_lf limit 255", "A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] [] L $"},
+    {"sp_sp_tab_lf_X limit 255", "  \t\nX", 255, "b3 [] L [X] $"},
 };
 
 class walk_table : public platform_table<walk_case> {};
@@ -212,7 +217,8 @@ TEST_P(walk_table, reads_alike_at_every_read_size)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases));
+INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases),
+                         named(walk_cases));
 
 TEST_F(stream, long_lines_pass_over_many_blocks)
 {
