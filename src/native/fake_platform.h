@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The byte the argument area holds at a fresh start; the smallest buffer
+// sys_current_dir accepts, as on DOS.
+enum { fake_poison = 0x55, fake_current_dir_min = 67 };
+
 struct fake_start {
     int mode;
     std::string path;
@@ -21,7 +25,6 @@ struct fake_state {
     std::string out, err;            // bytes written to handles 1 and 2
     bool out_is_device = false;
     std::vector<std::pair<std::string, std::string>> files;  // path, bytes
-    std::vector<std::string> dirs;   // existing directories (for the search)
     std::vector<std::string> env;    // "NAME=value"
     std::string cwd[27];             // per drive, index 1 = A:; "\\WORK"
     int current_drive = 3;           // C:
@@ -51,12 +54,15 @@ struct fake_state {
 };
 
 fake_state &fake();
-// Clears the platform and the program's own buffered state.
+// Clears the platform and starts a fresh process.
 void fake_reset();
 void fake_add_file(const std::string &path, const std::string &bytes);
 
-// Runs the driver as a DOS program would be started: argv[0] and the rest.
-// Returns the exit status (an overlay's when it took the program's place).
+// Runs the driver as a DOS program would be started, as a fresh process
+// (settings, interpreter name, argument area and console as at a start;
+// the platform's files, environment and scripts as the test set them):
+// argv[0] and the rest. Returns the exit status (an overlay's when it
+// took the program's place).
 int fake_run(const std::vector<std::string> &args);
 
 #endif

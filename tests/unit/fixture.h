@@ -19,7 +19,7 @@
 
 // Filled into buffers before a call, so that reads of bytes the code did
 // not write, and writes where it should not, show up.
-enum { poison = 0x55 };
+enum { poison = fake_poison };
 
 // Written here independently of the program's own texts.
 namespace msg {
@@ -52,16 +52,6 @@ const std::string option_help =
     "\x83h\r\n\t-h\t\t\x83w\x83\x8b\x83v\x95\\\x8e\xa6\r\n\t-f<fname>\t\x83R\x83\x93\x83t\x83"
     "B\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x8ew\x92\xe8";
 }  // namespace msg
-
-// Puts platform and program back into the state of a fresh start.
-inline void reset_all()
-{
-    fake_reset();
-    launch_state = launch_record();
-    launch_state.run_mode = mode_overlay;
-    interpreter_name = text_default_interpreter;
-    memset(arg_area, poison, sizeof arg_area);
-}
 
 // Opens bytes as a configuration stream; each call makes a new file.
 inline text_stream *open_text(const std::string &bytes)
@@ -103,13 +93,13 @@ inline std::string shown(const std::string &bytes)
 
 class platform_test : public ::testing::Test {
 protected:
-    void SetUp() override { reset_all(); }
+    void SetUp() override { fake_reset(); }
 };
 
 template <class row>
 class platform_table : public ::testing::TestWithParam<row> {
 protected:
-    void SetUp() override { reset_all(); }
+    void SetUp() override { fake_reset(); }
 };
 
 #endif

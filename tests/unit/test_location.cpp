@@ -1,6 +1,7 @@
 // Which configuration file is opened, and which one a failure names.
 
 #include "fixture.h"
+#include "platform.h"
 
 namespace {
 
@@ -129,6 +130,19 @@ TEST_F(location, missing_config_message_has_no_line_end)
     report_missing_config("A:\\X.cfg");
     EXPECT_EQ(fake().err, msg::config_missing("A:\\X.cfg"));
     EXPECT_EQ(fake().err.back(), '.');
+}
+
+// DOS fails the directory query with a buffer too small for the longest
+// directory, whatever the directory is; so does the stand-in.
+TEST_F(location, the_directory_query_needs_67_bytes)
+{
+    fake().cwd[3] = "\\W";
+    char buffer[80];
+    memset(buffer, poison, sizeof buffer);
+    EXPECT_EQ(sys_current_dir(0, buffer, 66), 0);
+    EXPECT_EQ((u8)buffer[0], poison);
+    EXPECT_NE(sys_current_dir(0, buffer, 67), 0);
+    EXPECT_STREQ(buffer, "C:\\W");
 }
 
 }  // namespace

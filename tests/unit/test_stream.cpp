@@ -99,7 +99,7 @@ TEST_F(stream, fill_reads_nothing_behind_a_ctrl_z_or_an_error)
     EXPECT_EQ(stream_fill(s), 0);
     EXPECT_EQ(stream_fill(s), 0);
 
-    reset_all();
+    fake_reset();
     fake().read_error_after = 2;
     s = open_text("ABCDEF");
     ASSERT_TRUE(stream_fill(s));
@@ -209,7 +209,7 @@ TEST_P(walk_table, reads_alike_at_every_read_size)
 {
     const walk_case &c = GetParam();
     for (int chunk : {1, 2, 3, 4, 5, 6, 7, 512}) {
-        reset_all();
+        fake_reset();
         fake().read_chunk = chunk;
         text_stream *s = open_text(c.text);
         EXPECT_EQ(walk(s, c.limit), c.seen) << shown(c.text) << " in reads of " << chunk;
@@ -224,7 +224,7 @@ TEST_F(stream, long_lines_pass_over_many_blocks)
 {
     std::string text = std::string(2000, 'x') + "\n" + std::string(1500, ' ') + "y\nZ";
     for (int chunk : {1, 100, 512}) {
-        reset_all();
+        fake_reset();
         fake().read_chunk = chunk;
         text_stream *s = open_text(text);
         skip_line(s);
