@@ -4,9 +4,14 @@
 
 enum { split_text_max = 80, drive_max = 2, dir_max = 65, name_max = 8, ext_max = 4 };
 
+// Both builds run on x86 (the DOS target and the native tests), so there
+// is only the string instruction.
+#if !defined(__i386__) && !defined(__x86_64__)
+#error "find_byte is written for x86"
+#endif
+
 u16 find_byte(const u8 *p, u16 n, u8 c)
 {
-#if defined(__i386__) || defined(__x86_64__)
     // repne scasb leaves ZF clear when it ran out of bytes; with none to
     // look at it would not set the flag at all.
     if (n == 0)
@@ -16,12 +21,6 @@ u16 find_byte(const u8 *p, u16 n, u8 c)
     bool found;
     asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
     return found ? (u16)(q - p - 1) : n;
-#else
-    u16 i = 0;
-    while (i < n && p[i] != c)
-        ++i;
-    return i;
-#endif
 }
 
 static void take(char *field, const char *from, u16 count, u16 max)

@@ -220,6 +220,66 @@ TEST_P(walk_table, reads_alike_at_every_read_size)
 INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases),
                          named(walk_cases));
 
+// The edges of the byte classes the block scans test by range: each byte
+// stands inside a token in the middle of a block, behind 0 to 7 plain
+// bytes so that it takes every place in the four bytes the token copy
+// looks at together, and before a blank and more plain bytes.
+enum edge_kind { edge_blank, edge_single, edge_lead };
+
+struct edge_case {
+    const char *what;
+    u8 byte;
+    edge_kind kind;
+};
+
+const edge_case edge_cases[] = {
+    {"tab is a blank", 0x09, edge_blank},
+    {"space is a blank", 0x20, edge_blank},
+    {"0x21 is plain", 0x21, edge_single},
+    {"0x7F is plain", 0x7F, edge_single},
+    {"0x80 is a single byte", 0x80, edge_single},
+    {"0x81 is a lead byte", 0x81, edge_lead},
+    {"0x9F is a lead byte", 0x9F, edge_lead},
+    {"0xA0 is a single byte", 0xA0, edge_single},
+    {"0xA1 katakana", 0xA1, edge_single},
+    {"0xDF katakana", 0xDF, edge_single},
+    {"0xE0 is a lead byte", 0xE0, edge_lead},
+    {"0xFC is a lead byte", 0xFC, edge_lead},
+    {"0xFD is a single byte", 0xFD, edge_single},
+    {"0xFF is a single byte", 0xFF, edge_single},
+    {"0x1F control byte", 0x1F, edge_single},
+    {"0x0E control byte", 0x0E, edge_single},
+};
+
+class edge_table : public platform_table<edge_case> {};
+
+TEST_P(edge_table, in_the_middle_of_a_block)
+{
+    const edge_case &c = GetParam();
+    const std::string after = "QRSTUVWX";
+    for (int before = 0; before < 8; ++before) {
+        std::string head = std::string("ABCDEFGH", (size_t)before);
+        std::string edge = head + (char)c.byte;
+        std::string text = std::string(200, 'P') + " " + edge + " " + after + "\n";
+        std::string seen = "[" + std::string(200, 'P') + "] ";
+        if (c.kind == edge_blank && head.empty())
+            seen += "b3 [" + after + "] ";
+        else if (c.kind == edge_blank)
+            seen += "b1 [" + head + "] b2 [" + after + "] ";
+        else if (c.kind == edge_single)
+            seen += "b1 [" + shown(edge) + "] b1 [" + after + "] ";
+        else
+            seen += "b1 [" + shown(edge + " " + after) + "] ";
+        seen += "[] L $";
+        fake_reset();
+        text_stream *s = open_text(text);
+        EXPECT_EQ(walk(s, 255), seen) << c.what << " behind " << before << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(bytes, edge_table, ::testing::ValuesIn(edge_cases),
+                         named(edge_cases));
+
 TEST_F(stream, long_lines_pass_over_many_blocks)
 {
     std::string text = std::string(2000, 'x') + "\n" + std::string(1500, ' ') + "y\nZ";
