@@ -91,6 +91,37 @@ inline std::string shown(const std::string &bytes)
     return r;
 }
 
+// Reads the whole stream as the callers do and writes down what it met:
+// "bN" for N blanks skipped, "[token]" (read with the limit), "!" for a
+// token that failed before the end and "L" for the rest of its line
+// passed over, "/" for a line feed, "$" for the end of the input.
+inline std::string walk(text_stream *s, i16 limit = 255)
+{
+    std::string r;
+    char token[300];
+    for (int guard = 0; guard < 2000; ++guard) {
+        i16 n = skip_blanks(s);
+        if (n != 0)
+            r += "b" + std::to_string(n) + " ";
+        memset(token, poison, sizeof token);
+        char *end = read_token(token, limit, s);
+        if (end == nullptr && stream_eof(s))
+            return r + "$";
+        if (end == nullptr) {
+            r += "! L ";
+            skip_line(s);
+            continue;
+        }
+        r += "[" + shown(std::string(token, end)) + "] ";
+        i16 c = stream_get(s);
+        if (c == '\n')
+            r += "/ ";
+        else
+            stream_unget(s, c);
+    }
+    return r + "looping";
+}
+
 class platform_test : public ::testing::Test {
 protected:
     void SetUp() override { fake_reset(); }

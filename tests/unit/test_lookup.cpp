@@ -55,14 +55,26 @@ const match_case match_cases[] = {
     {"minus_X vs minus_X", "-X", "-X", 1},
     {"star vs empty", "*", "", 0},
     {"empty vs PIC_dot_MAG", "", "PIC.MAG", 1},
+    {"README vs readme_dot_txt", "README", "readme.txt", 1},
+    {"READ vs README", "READ", "README", 0},
+    {"LONGFILENAME vs LONGFILE_dot_X", "LONGFILENAME", "LONGFILE.X", 1},
+    {"semi vs LAST_dot_ZZZ", ";", "LAST.ZZZ", 0},
+    {"C_colon_bs_PIC_bs_star_dot_MAG vs C_colon_bs_PIC_bs_GIRL_dot_PI", "C:\\PIC\\*.MAG",
+     "C:\\PIC\\GIRL.PI", 0},
+    {"DIR_dot_EXT_bs_star vs DIR_dot_EXT_bs_A", "DIR.EXT\\*", "DIR.EXT\\A", 1},
 };
 
 class match_table : public platform_table<match_case> {};
 
+// Both ways: the name split for each pattern, and split once for many.
 TEST_P(match_table, compares_part_by_part)
 {
     const match_case &c = GetParam();
     EXPECT_EQ(match_file_name(c.pattern, c.name), c.expected)
+        << shown(c.pattern) << " / " << shown(c.name);
+    file_name_parts name;
+    split_match_name(c.name, &name);
+    EXPECT_EQ(match_split_name(c.pattern, &name), c.expected)
         << shown(c.pattern) << " / " << shown(c.name);
 }
 

@@ -101,50 +101,6 @@ TEST(split_tail, agrees_with_the_whole_split)
     expect_agrees("\\" + std::string(74, 'D') + "\\AB.TXT");
 }
 
-struct split_match_case {
-    const char *what;
-    const char *pattern, *name;
-    int expected;
-};
-
-const split_match_case split_match_cases[] = {
-    {"star_dot_MAG vs pic_dot_mag", "*.MAG", "pic.mag", 1},
-    {"star_dot_MAG vs PIC_dot_MAK", "*.MAG", "PIC.MAK", 0},
-    {"star vs README", "*", "README", 1},
-    {"star_dot vs README", "*.", "README", 1},
-    {"star_dot vs README_dot_TXT", "*.", "README.TXT", 0},
-    {"star_dot_star vs README", "*.*", "README", 0},
-    {"README vs readme_dot_txt", "README", "readme.txt", 1},
-    {"READ vs README", "READ", "README", 0},
-    {"LONGFILENAME vs LONGFILE_dot_X", "LONGFILENAME", "LONGFILE.X", 1},
-    {"semi vs LAST_dot_ZZZ", ";", "LAST.ZZZ", 0},
-    {"empty vs PIC_dot_MAG", "", "PIC.MAG", 1},
-    {"star vs empty", "*", "", 0},
-    {"A_colon_star_dot_star vs a_colon_PIC_dot_MAG", "A:*.*", "a:PIC.MAG", 1},
-    {"C_colon_bs_PIC_bs_star_dot_MAG vs C_colon_bs_PIC_bs_GIRL_dot_MAG", "C:\\PIC\\*.MAG", "C:\\PIC\\GIRL.MAG", 1},
-    {"C_colon_bs_PIC_bs_star_dot_MAG vs C_colon_bs_PIC_bs_GIRL_dot_PI", "C:\\PIC\\*.MAG", "C:\\PIC\\GIRL.PI", 0},
-    {"bs_PIC_bs_star_dot_MAG vs PIC_dot_MAG", "\\PIC\\*.MAG", "PIC.MAG", 0},
-    {"star_dot_JPEG vs A_dot_JPE", "*.JPEG", "A.JPE", 1},
-    {"x83_A_dot_MAG vs x83_a_dot_MAG", "\x83" "A.MAG", "\x83" "a.MAG", 1},
-    {"DIR_dot_EXT_bs_star vs DIR_dot_EXT_bs_A", "DIR.EXT\\*", "DIR.EXT\\A", 1},
-};
-
-class split_match_table : public platform_table<split_match_case> {};
-
-TEST_P(split_match_table, matches_as_match_file_name_does)
-{
-    const split_match_case &c = GetParam();
-    file_name_parts name;
-    split_match_name(c.name, &name);
-    EXPECT_EQ(match_split_name(c.pattern, &name), c.expected)
-        << shown(c.pattern) << " / " << shown(c.name);
-    EXPECT_EQ(match_file_name(c.pattern, c.name), c.expected)
-        << shown(c.pattern) << " / " << shown(c.name);
-}
-
-INSTANTIATE_TEST_SUITE_P(patterns, split_match_table, ::testing::ValuesIn(split_match_cases),
-                         named(split_match_cases));
-
 TEST(split_match_name, takes_a_period_for_a_missing_extension)
 {
     file_name_parts parts;

@@ -1,5 +1,5 @@
 // The block scans under the reader: find_byte, stream_fill, stream_peek,
-// and the primitives over blocks of every size.
+// the primitives at the byte-class edges inside a block.
 
 #include "fixture.h"
 
@@ -144,82 +144,6 @@ TEST_F(stream, peek_at_the_end_sets_the_end_of_file_condition)
     EXPECT_FALSE(stream_eof(s));
 }
 
-// Reads as the callers do, noting what each primitive gave: "bN" for N
-// blanks, "[token]", "!" for a failed token, "L" for a passed line, "$" at
-// the end of the input.
-std::string walk(text_stream *s, i16 limit)
-{
-    std::string r;
-    char token[300];
-    for (int guard = 0; guard < 2000; ++guard) {
-        i16 n = skip_blanks(s);
-        if (n != 0)
-            r += "b" + std::to_string(n) + " ";
-        memset(token, poison, sizeof token);
-        char *end = read_token(token, limit, s);
-        if (end == nullptr) {
-            if (stream_eof(s))
-                return r + "$";
-            r += "! ";
-            skip_line(s);
-            r += "L ";
-            continue;
-        }
-        r += "[" + shown(std::string(token, end)) + "] ";
-        if (end == token) {
-            skip_line(s);
-            r += stream_eof(s) ? "$" : "L ";
-            if (stream_eof(s))
-                return r;
-        }
-    }
-    return r + "looping";
-}
-
-struct walk_case {
-    const char *what;
-    std::string text;
-    i16 limit;
-    std::string seen;
-};
-
-// Tokens and lines where the fast scans of the block stop: plain bytes by
-// fours, katakana, pairs, a pair's partner behind a carriage return, the
-// full-width space, the limit, a Ctrl-Z.
-const walk_case walk_cases[] = {
-    {"ABCDEFGHIJ_sp_KL_lf limit 255", "ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] [] L $"},
-    {"xb6_xde_xbf_xde_xb3_star_sp_x_lf limit 255", "\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] [] L $"},
-    {"x89_xe6_x91_x9c_star_dot_MAG_tab_v_lf limit 255", "\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] [] L $"},
-    {"AB_x82_cr_xa0_CD_cr_lf limit 255", "AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] [] L $"},
-    {"ABCD_fwsp_EF_lf limit 255", "ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] [] L $"},
-    {"ABCDEFGH_lf limit 8", "ABCDEFGH\n", 8, "[ABCDEFGH] [] L $"},
-    {"ABCDEFGHI_lf_X_lf limit 8", "ABCDEFGHI\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEFG_x82_xa0_lf_X_lf limit 8", "ABCDEFG\x82\xa0\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEF_x82_xa0_sp_X_lf limit 8", "ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] [] L $"},
-    {"ABCDEFGH_xb6_sp_X_lf limit 8", "ABCDEFGH\xb6 X\n", 8, "! L $"},
-    {"ABCDEFGHIJKL_ctrlz_MN_lf limit 255", "ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
-    {"AB_nul_CD_sp_EF_lf limit 255", std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] [] L $"},
-    {"A_x80_x7f_bang_tilde_sp_B_lf limit 255", "A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] [] L $"},
-    {"sp_sp_tab_lf_X limit 255", "  \t\nX", 255, "b3 [] L [X] $"},
-};
-
-class walk_table : public platform_table<walk_case> {};
-
-TEST_P(walk_table, reads_alike_at_every_read_size)
-{
-    const walk_case &c = GetParam();
-    for (int chunk : {1, 2, 3, 4, 5, 6, 7, 512}) {
-        fake_reset();
-        fake().read_chunk = chunk;
-        text_stream *s = open_text(c.text);
-        EXPECT_EQ(walk(s, c.limit), c.seen) << shown(c.text) << " in reads of " << chunk;
-        EXPECT_EQ(fake().err, "");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases),
-                         named(walk_cases));
-
 // The edges of the byte classes the block scans test by range: each byte
 // stands inside a token in the middle of a block, behind 0 to 7 plain
 // bytes so that it takes every place in the four bytes the token copy
@@ -270,7 +194,7 @@ TEST_P(edge_table, in_the_middle_of_a_block)
             seen += "b1 [" + shown(edge) + "] b1 [" + after + "] ";
         else
             seen += "b1 [" + shown(edge + " " + after) + "] ";
-        seen += "[] L $";
+        seen += "/ $";
         fake_reset();
         text_stream *s = open_text(text);
         EXPECT_EQ(walk(s, 255), seen) << c.what << " behind " << before << " bytes";
