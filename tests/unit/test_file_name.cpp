@@ -89,30 +89,44 @@ TEST(split, cuts_parts_within_their_fields)
 
 struct merge_case {
     const char *what;
-    const char *drive, *dir, *name, *ext, *result;
+    unsigned size;  // of the buffer
+    const char *drive, *dir, *name, *ext;
+    const char *result;  // null: nothing may be written at all
 };
 
 const merge_case merge_cases[] = {
-    {"C_colon bs_PIC_bs GIRL dot_MAG", "C:", "\\PIC\\", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
-    {"C_colon bs_PIC GIRL dot_MAG", "C:", "\\PIC", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
-    {"C_colon bs_x95_bs A dot_TXT", "C:", "\\\x95\x5c", "A", ".TXT", "C:\\\x95\x5c\\A.TXT"},
-    {"C_colon DIR_sl A empty", "C:", "DIR/", "A", "", "C:DIR/A"},
-    {"C empty VXM dot_cfg", "C", "", "VXM", ".cfg", "C:VXM.cfg"},
-    {"CD empty VXM dot_cfg", "CD", "", "VXM", ".cfg", "C:VXM.cfg"},
-    {"empty empty VXM dot_cfg", "", "", "VXM", ".cfg", "VXM.cfg"},
-    {"C_colon empty VXM CFG", "C:", "", "VXM", "CFG", "C:VXMCFG"},
+    {"C_colon bs_PIC_bs GIRL dot_MAG", path_buffer_size, "C:", "\\PIC\\", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
+    {"C_colon bs_PIC GIRL dot_MAG", path_buffer_size, "C:", "\\PIC", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
+    {"C_colon bs_x95_bs A dot_TXT", path_buffer_size, "C:", "\\\x95\x5c", "A", ".TXT", "C:\\\x95\x5c\\A.TXT"},
+    {"C_colon DIR_sl A empty", path_buffer_size, "C:", "DIR/", "A", "", "C:DIR/A"},
+    {"C empty VXM dot_cfg", path_buffer_size, "C", "", "VXM", ".cfg", "C:VXM.cfg"},
+    {"CD empty VXM dot_cfg", path_buffer_size, "CD", "", "VXM", ".cfg", "C:VXM.cfg"},
+    {"empty empty VXM dot_cfg", path_buffer_size, "", "", "VXM", ".cfg", "VXM.cfg"},
+    {"C_colon empty VXM CFG", path_buffer_size, "C:", "", "VXM", "CFG", "C:VXMCFG"},
+    // A buffer too small for the join: a size of 0 used to wrap the limit
+    // to 65535 and write the whole join and a terminator.
+    {"size 0", 0, "C:", "\\PIC\\", "GIRL", ".MAG", nullptr},
+    {"size 0 empty parts", 0, "", "", "", "", nullptr},
+    {"size 1", 1, "C:", "\\PIC\\", "GIRL", ".MAG", ""},
+    {"size 2", 2, "C:", "\\PIC\\", "GIRL", ".MAG", "C"},
+    {"size 3 no separator", 3, "C:", "\\PIC", "GIRL", ".MAG", "C:"},
+    {"size 4 no separator", 4, "C:", "\\PIC", "GIRL", ".MAG", "C:\\"},
 };
-
-void PrintTo(const merge_case &c, std::ostream *os) { *os << '"' << c.result << '"'; }
 
 class merge_table : public ::testing::TestWithParam<merge_case> {};
 
-TEST_P(merge_table, joins_the_parts)
+TEST_P(merge_table, joins_the_parts_within_the_size)
 {
+    enum { guard = 0xA5, guard_bytes = 16 };
     const merge_case &c = GetParam();
-    char out[path_buffer_size];
-    merge_file_name(out, sizeof out, c.drive, c.dir, c.name, c.ext);
-    EXPECT_STREQ(out, c.result);
+    unsigned char out[path_buffer_size + guard_bytes];
+    memset(out, guard, sizeof out);
+    merge_file_name((char *)out, (u16)c.size, c.drive, c.dir, c.name, c.ext);
+    for (size_t i = c.size; i < sizeof out; ++i)
+        EXPECT_EQ(out[i], guard) << "byte " << i << " written for size " << c.size;
+    if (c.result != nullptr) {
+        EXPECT_STREQ((const char *)out, c.result);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, merge_table, ::testing::ValuesIn(merge_cases),

@@ -78,6 +78,25 @@ const search_case search_cases[] = {
      {}, ""},
     {"a wildcard in the name", "COMM?ND", {"PATH=C:\\DOS"}, {"C:\\DOS\\COMMAND.COM"}, {}, ""},
     {"a wildcard in the extension", "C:\\COMMAND.*", {}, {"C:\\COMMAND.COM"}, {}, ""},
+    // A directory with a final or a doubled separator used to give an empty
+    // last component, for which one more backslash went into the full path:
+    // 'C:\DOS\\COMMAND.COM' was looked for and not found.
+    {"a full path", "C:\\DOS\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a full path with slashes", "C:/DOS/COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a path from the root", "\\DOS\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a relative path", "DOS\\COMMAND.COM", {}, {"C:\\WORK\\DOS\\COMMAND.COM"},
+     {"C:\\WORK\\DOS\\COMMAND.COM"}, "C:\\WORK\\DOS\\COMMAND.COM"},
+    {"a doubled separator", "C:\\DOS\\\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a dot directory", "C:\\DOS\\.\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a PATH element with a final separator", "command", {"PATH=D:\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a final slash", "command", {"PATH=D:/BIN/"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
+    {"PATH elements with final separators", "command", {"PATH=C:\\TEMP\\;D:\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "C:\\TEMP\\COMMAND", "C:\\TEMP\\COMMAND.COM", "C:\\TEMP\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a dot dot directory", "command", {"PATH=D:\\X\\..\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
 };
 
 class start_search_table : public platform_table<search_case> {};
