@@ -23,13 +23,15 @@ const tail_case tail_cases[] = {
     {"sp_sp_sp_tab_sp", "   \t ", {}},
     {"sp_minus_t_sp_PIC_dot_MAG", " -t PIC.MAG", {"-t", "PIC.MAG"}},
     {"tab_minus_f_tab_A_dot_CFG_sp_sp_X", "\t-f\tA.CFG  X", {"-f", "A.CFG", "X"}},
-    {"sp_quote_C_colon_bs_MY_sp_DIR_bs_A_dot_MAG_quote", " \"C:\\MY DIR\\A.MAG\"", {"C:\\MY DIR\\A.MAG"}},
+    {"sp_quote_C_colon_bs_MY_sp_DIR_bs_A_dot_MAG_quote",
+     " \"C:\\MY DIR\\A.MAG\"", {"C:\\MY DIR\\A.MAG"}},
     {"sp_a_quote_b_sp_c_quote_d_sp_e", " a\"b c\"d e", {"ab cd", "e"}},
     {"sp_quote_quote_sp_x", " \"\" x", {"", "x"}},
     {"sp_x_sp_quote_quote", " x \"\"", {"x", ""}},
     {"sp_quote_unclosed_sp_quote", " \"unclosed quote", {"unclosed quote"}},
     {"sp_a_cr_b", " a\rb", {"a"}},                              // the carriage return ends the tail
-    {"sp_x95_bs_sp_x82_xa0", " \x95\x5c \x82\xa0", {"\x95\x5c", "\x82\xa0"}},  // Shift-JIS kept whole
+    {"sp_x95_bs_sp_x82_xa0",
+     " \x95\x5c \x82\xa0", {"\x95\x5c", "\x82\xa0"}},  // Shift-JIS kept whole
     {"sp_C_colon_bs_DIR_bs", " C:\\DIR\\", {"C:\\DIR\\"}},                 // no escape character
 };
 

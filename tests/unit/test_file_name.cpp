@@ -95,9 +95,12 @@ struct merge_case {
 };
 
 const merge_case merge_cases[] = {
-    {"C_colon bs_PIC_bs GIRL dot_MAG", path_buffer_size, "C:", "\\PIC\\", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
-    {"C_colon bs_PIC GIRL dot_MAG", path_buffer_size, "C:", "\\PIC", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
-    {"C_colon bs_x95_bs A dot_TXT", path_buffer_size, "C:", "\\\x95\x5c", "A", ".TXT", "C:\\\x95\x5c\\A.TXT"},
+    {"C_colon bs_PIC_bs GIRL dot_MAG",
+     path_buffer_size, "C:", "\\PIC\\", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
+    {"C_colon bs_PIC GIRL dot_MAG",
+     path_buffer_size, "C:", "\\PIC", "GIRL", ".MAG", "C:\\PIC\\GIRL.MAG"},
+    {"C_colon bs_x95_bs A dot_TXT",
+     path_buffer_size, "C:", "\\\x95\x5c", "A", ".TXT", "C:\\\x95\x5c\\A.TXT"},
     {"C_colon DIR_sl A empty", path_buffer_size, "C:", "DIR/", "A", "", "C:DIR/A"},
     {"C empty VXM dot_cfg", path_buffer_size, "C", "", "VXM", ".cfg", "C:VXM.cfg"},
     {"CD empty VXM dot_cfg", path_buffer_size, "CD", "", "VXM", ".cfg", "C:VXM.cfg"},

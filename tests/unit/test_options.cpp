@@ -142,9 +142,12 @@ struct usage_case {
 
 const usage_case usage_cases[] = {
     {"empty", "", "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"C_colon_bs_TOOLS_bs_VXM_dot_EXE", "C:\\TOOLS\\VXM.EXE", "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"},
-    {"c_colon_bs_bin_bs_Vxm_dot_com", "c:\\bin\\Vxm.com", "Usage : Vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"A_colon_LAUNCHER_dot_COM", "A:LAUNCHER.COM", "Usage : LAUNCHER [-t|-h|-f<config file>] <file name>\r\n"},
+    {"C_colon_bs_TOOLS_bs_VXM_dot_EXE",
+     "C:\\TOOLS\\VXM.EXE", "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"},
+    {"c_colon_bs_bin_bs_Vxm_dot_com",
+     "c:\\bin\\Vxm.com", "Usage : Vxm [-t|-h|-f<config file>] <file name>\r\n"},
+    {"A_colon_LAUNCHER_dot_COM",
+     "A:LAUNCHER.COM", "Usage : LAUNCHER [-t|-h|-f<config file>] <file name>\r\n"},
 };
 
 class usage_table : public platform_table<usage_case> {};

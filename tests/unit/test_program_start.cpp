@@ -28,6 +28,10 @@ struct search_case {
     std::string started;                // empty: ENOENT
 };
 
+// The interpreter in two places, for the rows that fuzzing found.
+const std::string dos_shell = "C:\\DOS\\COMMAND.COM";
+const std::vector<std::string> two_shells = {dos_shell, "D:\\BIN\\COMMAND.EXE"};
+
 const search_case search_cases[] = {
     {"a bare name: as it is, .COM, .EXE in the current directory, then PATH",
      "command", {"PATH=C:\\DOS;D:\\BIN"}, {"D:\\BIN\\COMMAND.EXE"},
@@ -81,22 +85,32 @@ const search_case search_cases[] = {
     // A directory with a final or a doubled separator used to give an empty
     // last component, for which one more backslash went into the full path:
     // 'C:\DOS\\COMMAND.COM' was looked for and not found.
-    {"a full path", "C:\\DOS\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
-    {"a full path with slashes", "C:/DOS/COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
-    {"a path from the root", "\\DOS\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
+    {"a full path", "C:\\DOS\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a full path with slashes", "C:/DOS/COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a path from the root", "\\DOS\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
     {"a relative path", "DOS\\COMMAND.COM", {}, {"C:\\WORK\\DOS\\COMMAND.COM"},
      {"C:\\WORK\\DOS\\COMMAND.COM"}, "C:\\WORK\\DOS\\COMMAND.COM"},
-    {"a doubled separator", "C:\\DOS\\\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
-    {"a dot directory", "C:\\DOS\\.\\COMMAND.COM", {}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, {"C:\\DOS\\COMMAND.COM"}, "C:\\DOS\\COMMAND.COM"},
-    {"a PATH element with a final separator", "command", {"PATH=D:\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
-     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
-    {"a PATH element with a final slash", "command", {"PATH=D:/BIN/"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
-     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
-    {"PATH elements with final separators", "command", {"PATH=C:\\TEMP\\;D:\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
-     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "C:\\TEMP\\COMMAND", "C:\\TEMP\\COMMAND.COM", "C:\\TEMP\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+    {"a doubled separator", "C:\\DOS\\\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a dot directory", "C:\\DOS\\.\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a PATH element with a final separator", "command", {"PATH=D:\\BIN\\"}, two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
      "D:\\BIN\\COMMAND.EXE"},
-    {"a PATH element with a dot dot directory", "command", {"PATH=D:\\X\\..\\BIN\\"}, {"C:\\DOS\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
-     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE", "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"}, "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a final slash", "command", {"PATH=D:/BIN/"}, two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"PATH elements with final separators", "command", {"PATH=C:\\TEMP\\;D:\\BIN\\"},
+     two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "C:\\TEMP\\COMMAND", "C:\\TEMP\\COMMAND.COM", "C:\\TEMP\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a dot dot directory", "command", {"PATH=D:\\X\\..\\BIN\\"},
+     two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
 };
 
 class start_search_table : public platform_table<search_case> {};

@@ -37,8 +37,10 @@ const lex_case lex_cases[] = {
 // fours, katakana, pairs, a pair's partner behind a carriage return, the
 // full-width space, the limit, a Ctrl-Z.
     {"ABCDEFGHIJ_sp_KL_lf limit 255", "ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] / $"},
-    {"xb6_xde_xbf_xde_xb3_star_sp_x_lf limit 255", "\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] / $"},
-    {"x89_xe6_x91_x9c_star_dot_MAG_tab_v_lf limit 255", "\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] / $"},
+    {"xb6_xde_xbf_xde_xb3_star_sp_x_lf limit 255",
+     "\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] / $"},
+    {"x89_xe6_x91_x9c_star_dot_MAG_tab_v_lf limit 255",
+     "\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] / $"},
     {"AB_x82_cr_xa0_CD_cr_lf limit 255", "AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] / $"},
     {"ABCD_fwsp_EF_lf limit 255", "ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] / $"},
     {"ABCDEFGH_lf limit 8", "ABCDEFGH\n", 8, "[ABCDEFGH] / $"},
@@ -48,7 +50,8 @@ const lex_case lex_cases[] = {
     {"ABCDEFGH_xb6_sp_X_lf limit 8", "ABCDEFGH\xb6 X\n", 8, "! L $"},
     {"ABCDEFGHIJKL_ctrlz_MN_lf limit 255", "ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
     {"AB_nul_CD_sp_EF_lf limit 255", std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] / $"},
-    {"A_x80_x7f_bang_tilde_sp_B_lf limit 255", "A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] / $"},
+    {"A_x80_x7f_bang_tilde_sp_B_lf limit 255",
+     "A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] / $"},
     {"sp_sp_tab_lf_X limit 255", "  \t\nX", 255, "b3 [] / [X] $"},
 };
 

@@ -34,9 +34,14 @@ struct error_case {
 };
 
 const error_case error_cases[] = {
-    {"code ENOENT", ENOENT, noent},         {"code ENOMEM", ENOMEM, nomem},          {"code EINVAL", EINVAL, inval},
-    {"code E2BIG", E2BIG, too_big},        {"code ENOEXEC", ENOEXEC, noexec},        {"code error_other", error_other, "Unknown error"},
-    {"code 5", 5, "Unknown error"},    {"code 0", 0, "Unknown error"},
+    {"ENOENT", ENOENT, noent},
+    {"ENOMEM", ENOMEM, nomem},
+    {"EINVAL", EINVAL, inval},
+    {"E2BIG", E2BIG, too_big},
+    {"ENOEXEC", ENOEXEC, noexec},
+    {"another error", error_other, "Unknown error"},
+    {"code 5", 5, "Unknown error"},
+    {"code 0", 0, "Unknown error"},
 };
 
 class run_error_table : public platform_table<error_case> {};

@@ -15,7 +15,8 @@ struct listing_case {
 };
 
 const listing_case listing_cases[] = {
-    {"magview_C_colon_bs_PIC_bs_GIRL_dot_MAG", {"magview", "C:\\PIC\\GIRL.MAG"}, "magview C:\\PIC\\GIRL.MAG \r\n"},
+    {"magview_C_colon_bs_PIC_bs_GIRL_dot_MAG",
+     {"magview", "C:\\PIC\\GIRL.MAG"}, "magview C:\\PIC\\GIRL.MAG \r\n"},
     {"view_PIC_dot_MAG_empty", {"view", "PIC.MAG", ""}, "view PIC.MAG  \r\n"},
     {"empty", {""}, " \r\n"},
     {"none", {}, "\r\n"},
