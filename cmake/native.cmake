@@ -27,7 +27,8 @@ file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${unit_sources})
 target_link_libraries(unit_tests vxm_native GTest::gtest GTest::gtest_main)
 target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
-gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30)
+# Rows are named by their descriptions; the printed row value stays out.
+gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
 
 # End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start, on the
 # programs of the DOS sub-build.

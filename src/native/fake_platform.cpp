@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "streams.h"
+#include "texts.h"
 
 int vxm_main(int argc, char **argv);
 
@@ -46,6 +47,21 @@ const std::string *find_file(const char *path)
     return find_in(state.files, path);
 }
 
+// What a new DOS process starts with: zero static storage, the
+// initialised tables as built, no open files, empty console buffers. The
+// argument area is filled with a known byte so that reads of bytes nobody
+// wrote show up in the tests.
+void fresh_process()
+{
+    for (auto &h : handles)
+        h = open_file();
+    out_reset();
+    start_error = 0;
+    launch_state = launch_record();
+    interpreter_name = text_default_interpreter;
+    memset(arg_area, fake_poison, sizeof arg_area);
+}
+
 }  // namespace
 
 fake_state &fake() { return state; }
@@ -53,10 +69,7 @@ fake_state &fake() { return state; }
 void fake_reset()
 {
     state = fake_state();
-    for (auto &h : handles)
-        h = open_file();
-    out_reset();
-    start_error = 0;
+    fresh_process();
 }
 
 void fake_add_file(const std::string &path, const std::string &bytes)
@@ -79,6 +92,7 @@ int fake_open_handles()
 
 int fake_run(const std::vector<std::string> &args)
 {
+    fresh_process();
     std::vector<std::vector<char>> store;
     for (auto &a : args)
         store.emplace_back(a.begin(), a.end()), store.back().push_back(0);
@@ -165,7 +179,9 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
 
 i16 sys_current_dir(u8 drive, char *buffer, u16 size)
 {
-    if (state.cwd_fails)
+    // DOS writes up to 64 bytes behind the drive without a bound: a buffer
+    // smaller than that fails.
+    if (size < fake_current_dir_min || state.cwd_fails)
         return 0;
     int d = drive == 0 ? state.current_drive : drive;
     if (d < 1 || d > 26)

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The byte the argument area holds at a fresh start; the smallest buffer
+// sys_current_dir accepts, as on DOS.
+enum { fake_poison = 0x55, fake_current_dir_min = 67 };
+
 struct fake_start {
     int mode;
     std::string path;
@@ -23,7 +27,6 @@ struct fake_state {
     std::vector<std::pair<std::string, std::string>> files;  // path, bytes
     // Paths that open as a character device, and the bytes it gives.
     std::vector<std::pair<std::string, std::string>> devices;
-    std::vector<std::string> dirs;   // existing directories (for the search)
     std::vector<std::string> env;    // "NAME=value"
     std::string cwd[27];             // per drive, index 1 = A:; "\\WORK"
     int current_drive = 3;           // C:
@@ -53,15 +56,18 @@ struct fake_state {
 };
 
 fake_state &fake();
-// Clears the platform and the program's own buffered state.
+// Clears the platform and starts a fresh process.
 void fake_reset();
 void fake_add_file(const std::string &path, const std::string &bytes);
 void fake_add_device(const std::string &path, const std::string &bytes);
 // Handles that sys_open_read gave and sys_close has not closed.
 int fake_open_handles();
 
-// Runs the driver as a DOS program would be started: argv[0] and the rest.
-// Returns the exit status (an overlay's when it took the program's place).
+// Runs the driver as a DOS program would be started, as a fresh process
+// (settings, interpreter name, argument area and console as at a start;
+// the platform's files, environment and scripts as the test set them):
+// argv[0] and the rest. Returns the exit status (an overlay's when it
+// took the program's place).
 int fake_run(const std::vector<std::string> &args);
 
 #endif

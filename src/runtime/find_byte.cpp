@@ -2,9 +2,14 @@
 
 #include "runtime.h"
 
+// Both builds run on x86 (the DOS target and the native tests), so there
+// is only the string instruction.
+#if !defined(__i386__) && !defined(__x86_64__)
+#error "find_byte is written for x86"
+#endif
+
 u16 find_byte(const u8 *p, u16 n, u8 c)
 {
-#if defined(__i386__) || defined(__x86_64__)
     // repne scasb leaves ZF clear when it ran out of bytes; with none to
     // look at it would not set the flag at all.
     if (n == 0)
@@ -14,10 +19,4 @@ u16 find_byte(const u8 *p, u16 n, u8 c)
     bool found;
     asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
     return found ? (u16)(q - p - 1) : n;
-#else
-    u16 i = 0;
-    while (i < n && p[i] != c)
-        ++i;
-    return i;
-#endif
 }

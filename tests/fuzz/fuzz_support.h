@@ -53,17 +53,10 @@ struct fuzz_input {
     }
 };
 
-// The program's state as at a fresh start: the stand-in platform cleared,
-// the settings zero, the interpreter back to its default (a COMSPEC value
-// of an earlier run lives in the cleared environment), and arg_area filled
-// with a known byte.
+// The stand-in platform cleared and the program as at a fresh start.
 inline void fresh_start()
 {
     fake_reset();
-    launch_state = launch_record();
-    launch_state.run_mode = mode_overlay;
-    interpreter_name = text_default_interpreter;
-    memset(arg_area, 0x55, sizeof arg_area);
 }
 
 // Does the string at p end with its terminator before end?

@@ -12,13 +12,14 @@
 
 #include "config.h"
 #include "fake_platform.h"
+#include "row_names.h"
 #include "streams.h"
 #include "texts.h"
 #include "vxm.h"
 
 // Filled into buffers before a call, so that reads of bytes the code did
 // not write, and writes where it should not, show up.
-enum { poison = 0x55 };
+enum { poison = fake_poison };
 
 // Written here independently of the program's own texts.
 namespace msg {
@@ -51,16 +52,6 @@ const std::string option_help =
     "\x83h\r\n\t-h\t\t\x83w\x83\x8b\x83v\x95\\\x8e\xa6\r\n\t-f<fname>\t\x83R\x83\x93\x83t\x83"
     "B\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x8ew\x92\xe8";
 }  // namespace msg
-
-// Puts platform and program back into the state of a fresh start.
-inline void reset_all()
-{
-    fake_reset();
-    launch_state = launch_record();
-    launch_state.run_mode = mode_overlay;
-    interpreter_name = text_default_interpreter;
-    memset(arg_area, poison, sizeof arg_area);
-}
 
 // Opens bytes as a configuration stream; each call makes a new file.
 inline text_stream *open_text(const std::string &bytes)
@@ -100,15 +91,46 @@ inline std::string shown(const std::string &bytes)
     return r;
 }
 
+// Reads the whole stream as the callers do and writes down what it met:
+// "bN" for N blanks skipped, "[token]" (read with the limit), "!" for a
+// token that failed before the end and "L" for the rest of its line
+// passed over, "/" for a line feed, "$" for the end of the input.
+inline std::string walk(text_stream *s, i16 limit = 255)
+{
+    std::string r;
+    char token[300];
+    for (int guard = 0; guard < 2000; ++guard) {
+        i16 n = skip_blanks(s);
+        if (n != 0)
+            r += "b" + std::to_string(n) + " ";
+        memset(token, poison, sizeof token);
+        char *end = read_token(token, limit, s);
+        if (end == nullptr && stream_eof(s))
+            return r + "$";
+        if (end == nullptr) {
+            r += "! L ";
+            skip_line(s);
+            continue;
+        }
+        r += "[" + shown(std::string(token, end)) + "] ";
+        i16 c = stream_get(s);
+        if (c == '\n')
+            r += "/ ";
+        else
+            stream_unget(s, c);
+    }
+    return r + "looping";
+}
+
 class platform_test : public ::testing::Test {
 protected:
-    void SetUp() override { reset_all(); }
+    void SetUp() override { fake_reset(); }
 };
 
 template <class row>
 class platform_table : public ::testing::TestWithParam<row> {
 protected:
-    void SetUp() override { reset_all(); }
+    void SetUp() override { fake_reset(); }
 };
 
 #endif

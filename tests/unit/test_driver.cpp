@@ -135,7 +135,8 @@ TEST_P(run_table, writes_and_exits)
     EXPECT_TRUE(fake().starts.empty()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases));
+INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases),
+                         named(run_cases));
 
 TEST_F(driver, no_arguments_give_banner_and_usage)
 {
@@ -193,11 +194,35 @@ TEST_F(driver, a_run_leaves_no_state_for_the_next)
     fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");
     EXPECT_EQ(fake_run({program, "-t", "PIC.MAG"}), 0);
     EXPECT_EQ(fake().out, child + "a \r\nb \r\n");
-    reset_all();
+    fake_reset();
     fake().cwd[3] = "\\WORK";
     fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");
     EXPECT_EQ(fake_run({program, "-t", "X.TXT"}), 0);
     EXPECT_EQ(fake().out, overlay + "c \r\n");
+}
+
+// Each run is a fresh process: the interpreter that COMSPEC named, the
+// settings and buffered output of one run are gone in the next.
+TEST_F(driver, each_run_starts_as_a_fresh_process)
+{
+    fake().cwd[3] = "\\WORK";
+    fake_add_file("C:\\WORK\\VXM.cfg", "*.MAG a\n  b\n*.TXT c\n");
+    fake_add_file("C:\\DOS\\SHELL.COM", "");
+    fake_add_file("C:\\WORK\\COMMAND.COM", "");
+    fake().env = {"COMSPEC=C:\\DOS\\SHELL.COM"};
+    EXPECT_EQ(fake_run({program, "PIC.MAG"}), 0);
+    ASSERT_EQ(fake().starts.size(), 2u);
+    EXPECT_EQ(fake().starts[0].path, "C:\\DOS\\SHELL.COM");
+
+    fake().env.clear();
+    fake().starts.clear();
+    fake().out.clear();
+    EXPECT_EQ(fake_run({program, "-t", "X.TXT"}), 0);
+    EXPECT_EQ(fake().out, overlay + "c \r\n");
+    EXPECT_EQ(fake_run({program, "X.TXT"}), 0);
+    ASSERT_EQ(fake().starts.size(), 1u);
+    EXPECT_EQ(fake().starts[0].path, "C:\\WORK\\COMMAND.COM");
+    EXPECT_EQ(fake().starts[0].mode, mode_overlay);
 }
 
 }  // namespace

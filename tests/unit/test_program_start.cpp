@@ -28,6 +28,10 @@ struct search_case {
     std::string started;                // empty: ENOENT
 };
 
+// The interpreter in two places, for the rows that fuzzing found.
+const std::string dos_shell = "C:\\DOS\\COMMAND.COM";
+const std::vector<std::string> two_shells = {dos_shell, "D:\\BIN\\COMMAND.EXE"};
+
 const search_case search_cases[] = {
     {"a bare name: as it is, .COM, .EXE in the current directory, then PATH",
      "command", {"PATH=C:\\DOS;D:\\BIN"}, {"D:\\BIN\\COMMAND.EXE"},
@@ -78,6 +82,35 @@ const search_case search_cases[] = {
      {}, ""},
     {"a wildcard in the name", "COMM?ND", {"PATH=C:\\DOS"}, {"C:\\DOS\\COMMAND.COM"}, {}, ""},
     {"a wildcard in the extension", "C:\\COMMAND.*", {}, {"C:\\COMMAND.COM"}, {}, ""},
+    // A directory with a final or a doubled separator used to give an empty
+    // last component, for which one more backslash went into the full path:
+    // 'C:\DOS\\COMMAND.COM' was looked for and not found.
+    {"a full path", "C:\\DOS\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a full path with slashes", "C:/DOS/COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a path from the root", "\\DOS\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a relative path", "DOS\\COMMAND.COM", {}, {"C:\\WORK\\DOS\\COMMAND.COM"},
+     {"C:\\WORK\\DOS\\COMMAND.COM"}, "C:\\WORK\\DOS\\COMMAND.COM"},
+    {"a doubled separator", "C:\\DOS\\\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a dot directory", "C:\\DOS\\.\\COMMAND.COM", {}, two_shells, {dos_shell}, dos_shell},
+    {"a PATH element with a final separator", "command", {"PATH=D:\\BIN\\"}, two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a final slash", "command", {"PATH=D:/BIN/"}, two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"PATH elements with final separators", "command", {"PATH=C:\\TEMP\\;D:\\BIN\\"},
+     two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "C:\\TEMP\\COMMAND", "C:\\TEMP\\COMMAND.COM", "C:\\TEMP\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
+    {"a PATH element with a dot dot directory", "command", {"PATH=D:\\X\\..\\BIN\\"},
+     two_shells,
+     {"C:\\WORK\\COMMAND", "C:\\WORK\\COMMAND.COM", "C:\\WORK\\COMMAND.EXE",
+      "D:\\BIN\\COMMAND", "D:\\BIN\\COMMAND.COM", "D:\\BIN\\COMMAND.EXE"},
+     "D:\\BIN\\COMMAND.EXE"},
 };
 
 class start_search_table : public platform_table<search_case> {};
@@ -107,7 +140,7 @@ TEST_P(start_search_table, probes_in_order_and_starts_the_first_found)
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, start_search_table, ::testing::ValuesIn(search_cases),
-                         [](const auto &info) { return "case_" + std::to_string(info.index); });
+                         named(search_cases));
 
 TEST_F(program_start, a_path_that_would_pass_the_buffer_is_not_tried)
 {
@@ -159,7 +192,7 @@ TEST_P(start_tail_table, count_text_and_carriage_return)
 }
 
 INSTANTIATE_TEST_SUITE_P(tails, start_tail_table, ::testing::ValuesIn(tail_cases),
-                         [](const auto &info) { return "case_" + std::to_string(info.index); });
+                         named(tail_cases));
 
 // An environment of total bytes: its strings and the closing empty one.
 void environment_of(size_t total)

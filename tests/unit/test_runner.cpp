@@ -28,14 +28,20 @@ const std::string key_prompt =
     "\r\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
 
 struct error_case {
+    const char *what;
     int code;
     std::string message;
 };
 
 const error_case error_cases[] = {
-    {ENOENT, noent},         {ENOMEM, nomem},          {EINVAL, inval},
-    {E2BIG, too_big},        {ENOEXEC, noexec},        {error_other, "Unknown error"},
-    {5, "Unknown error"},    {0, "Unknown error"},
+    {"ENOENT", ENOENT, noent},
+    {"ENOMEM", ENOMEM, nomem},
+    {"EINVAL", EINVAL, inval},
+    {"E2BIG", E2BIG, too_big},
+    {"ENOEXEC", ENOEXEC, noexec},
+    {"another error", error_other, "Unknown error"},
+    {"code 5", 5, "Unknown error"},
+    {"code 0", 0, "Unknown error"},
 };
 
 class run_error_table : public platform_table<error_case> {};
@@ -55,7 +61,8 @@ TEST_P(run_error_table, a_failed_start_is_reported_and_gives_1)
     EXPECT_EQ(fake().out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(codes, run_error_table, ::testing::ValuesIn(error_cases));
+INSTANTIATE_TEST_SUITE_P(codes, run_error_table, ::testing::ValuesIn(error_cases),
+                         named(error_cases));
 
 TEST_F(runner, a_child_status_is_no_failure)
 {

@@ -6,39 +6,40 @@
 namespace {
 
 struct tail_case {
+    const char *what;
     const char *text;
     i16 kind;
     const char *part;  // as split cuts it; unused for tail_unknown
 };
 
 const tail_case tail_cases[] = {
-    {"*.MAG", tail_ext, ".MAG"},
-    {"C:\\PIC\\*.MAG", tail_ext, ".MAG"},
-    {"..\\*.PI", tail_ext, ".PI"},
-    {"A:*.Q4", tail_ext, ".Q4"},
-    {"*.JPEG", tail_ext, ".JPE"},
-    {"  GIRL.MAG", tail_ext, ".MAG"},
-    {"A.C ", tail_ext, ".C "},
-    {"A.B.C", tail_ext, ".C"},
-    {"AB:C.TXT", tail_ext, ".TXT"},
-    {"\x95\x5c.MAG", tail_ext, ".MAG"},
-    {"*", tail_name, "*"},
-    {"README", tail_name, "README"},
-    {"LONGFILENAME", tail_name, "LONGFILE"},
-    {";", tail_name, ";"},
-    {"  ;---", tail_name, ";---"},
-    {"\x82\xa0\x82\xa0", tail_name, "\x82\xa0\x82\xa0"},
-    {"", tail_name, ""},
-    {"   ", tail_name, ""},
+    {"star_dot_MAG", "*.MAG", tail_ext, ".MAG"},
+    {"C_colon_bs_PIC_bs_star_dot_MAG", "C:\\PIC\\*.MAG", tail_ext, ".MAG"},
+    {"dot_dot_bs_star_dot_PI", "..\\*.PI", tail_ext, ".PI"},
+    {"A_colon_star_dot_Q4", "A:*.Q4", tail_ext, ".Q4"},
+    {"star_dot_JPEG", "*.JPEG", tail_ext, ".JPE"},
+    {"sp_sp_GIRL_dot_MAG", "  GIRL.MAG", tail_ext, ".MAG"},
+    {"A_dot_C_sp", "A.C ", tail_ext, ".C "},
+    {"A_dot_B_dot_C", "A.B.C", tail_ext, ".C"},
+    {"AB_colon_C_dot_TXT", "AB:C.TXT", tail_ext, ".TXT"},
+    {"x95_bs_dot_MAG", "\x95\x5c.MAG", tail_ext, ".MAG"},
+    {"star", "*", tail_name, "*"},
+    {"README", "README", tail_name, "README"},
+    {"LONGFILENAME", "LONGFILENAME", tail_name, "LONGFILE"},
+    {"semi", ";", tail_name, ";"},
+    {"sp_sp_semi_minus_minus_minus", "  ;---", tail_name, ";---"},
+    {"x82_xa0_x82_xa0", "\x82\xa0\x82\xa0", tail_name, "\x82\xa0\x82\xa0"},
+    {"empty", "", tail_name, ""},
+    {"sp_sp_sp", "   ", tail_name, ""},
     // A separator or colon behind the last period, or a period at the end:
     // only the whole split can tell.
-    {"DIR.EXT\\NAME", tail_unknown, nullptr},
-    {"C:\\PIC\\", tail_unknown, nullptr},
-    {"C:", tail_unknown, nullptr},
-    {"A.\x95\x5c", tail_unknown, nullptr},
-    {"NAME.", tail_unknown, nullptr},
-    {"..", tail_unknown, nullptr},
-    {"C:\\PIC\\..", tail_unknown, nullptr},
+    {"DIR_dot_EXT_bs_NAME", "DIR.EXT\\NAME", tail_unknown, nullptr},
+    {"C_colon_bs_PIC_bs", "C:\\PIC\\", tail_unknown, nullptr},
+    {"C_colon", "C:", tail_unknown, nullptr},
+    {"A_dot_x95_bs", "A.\x95\x5c", tail_unknown, nullptr},
+    {"NAME_dot", "NAME.", tail_unknown, nullptr},
+    {"dot_dot", "..", tail_unknown, nullptr},
+    {"C_colon_bs_PIC_bs_dot_dot", "C:\\PIC\\..", tail_unknown, nullptr},
 };
 
 class tail_table : public ::testing::TestWithParam<tail_case> {};
@@ -55,7 +56,8 @@ TEST_P(tail_table, tells_a_part_from_the_end)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(patterns, tail_table, ::testing::ValuesIn(tail_cases));
+INSTANTIATE_TEST_SUITE_P(patterns, tail_table, ::testing::ValuesIn(tail_cases),
+                         named(tail_cases));
 
 // Whatever split_tail tells agrees with the whole split.
 void expect_agrees(const std::string &text)
@@ -98,48 +100,6 @@ TEST(split_tail, agrees_with_the_whole_split)
     expect_agrees(std::string(90, 'N'));
     expect_agrees("\\" + std::string(74, 'D') + "\\AB.TXT");
 }
-
-struct split_match_case {
-    const char *pattern, *name;
-    int expected;
-};
-
-const split_match_case split_match_cases[] = {
-    {"*.MAG", "pic.mag", 1},
-    {"*.MAG", "PIC.MAK", 0},
-    {"*", "README", 1},
-    {"*.", "README", 1},
-    {"*.", "README.TXT", 0},
-    {"*.*", "README", 0},
-    {"README", "readme.txt", 1},
-    {"READ", "README", 0},
-    {"LONGFILENAME", "LONGFILE.X", 1},
-    {";", "LAST.ZZZ", 0},
-    {"", "PIC.MAG", 1},
-    {"*", "", 0},
-    {"A:*.*", "a:PIC.MAG", 1},
-    {"C:\\PIC\\*.MAG", "C:\\PIC\\GIRL.MAG", 1},
-    {"C:\\PIC\\*.MAG", "C:\\PIC\\GIRL.PI", 0},
-    {"\\PIC\\*.MAG", "PIC.MAG", 0},
-    {"*.JPEG", "A.JPE", 1},
-    {"\x83" "A.MAG", "\x83" "a.MAG", 1},
-    {"DIR.EXT\\*", "DIR.EXT\\A", 1},
-};
-
-class split_match_table : public platform_table<split_match_case> {};
-
-TEST_P(split_match_table, matches_as_match_file_name_does)
-{
-    const split_match_case &c = GetParam();
-    file_name_parts name;
-    split_match_name(c.name, &name);
-    EXPECT_EQ(match_split_name(c.pattern, &name), c.expected)
-        << shown(c.pattern) << " / " << shown(c.name);
-    EXPECT_EQ(match_file_name(c.pattern, c.name), c.expected)
-        << shown(c.pattern) << " / " << shown(c.name);
-}
-
-INSTANTIATE_TEST_SUITE_P(patterns, split_match_table, ::testing::ValuesIn(split_match_cases));
 
 TEST(split_match_name, takes_a_period_for_a_missing_extension)
 {

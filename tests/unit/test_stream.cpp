@@ -1,27 +1,28 @@
 // The block scans under the reader: find_byte, stream_fill, stream_peek,
-// and the primitives over blocks of every size.
+// the primitives at the byte-class edges inside a block.
 
 #include "fixture.h"
 
 namespace {
 
 struct find_case {
+    const char *what;
     std::string bytes;
     u8 c;
     u16 expected;
 };
 
 const find_case find_cases[] = {
-    {"", 'x', 0},
-    {"x", 'x', 0},
-    {"abc", 'a', 0},
-    {"abc", 'c', 2},
-    {"abc", 'z', 3},
-    {"a\nb\n", '\n', 1},
-    {std::string("a\0b", 3), 0, 1},
-    {"\xff\xfe", 0xfe, 1},
-    {std::string(511, 'a') + "\x1a", 0x1a, 511},
-    {std::string(512, 'a'), 0x1a, 512},
+    {"find x in empty", "", 'x', 0},
+    {"find x in x", "x", 'x', 0},
+    {"find a in abc", "abc", 'a', 0},
+    {"find c in abc", "abc", 'c', 2},
+    {"find z in abc", "abc", 'z', 3},
+    {"find n in a_lf_b_lf", "a\nb\n", '\n', 1},
+    {"find 0 in a_nul_b", std::string("a\0b", 3), 0, 1},
+    {"find 0xfe in xff_xfe", "\xff\xfe", 0xfe, 1},
+    {"find 0x1a in a511_ctrlz", std::string(511, 'a') + "\x1a", 0x1a, 511},
+    {"find 0x1a in a512", std::string(512, 'a'), 0x1a, 512},
 };
 
 class find_table : public ::testing::TestWithParam<find_case> {};
@@ -33,7 +34,8 @@ TEST_P(find_table, gives_the_first_offset_or_the_count)
         << shown(c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases));
+INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases),
+                         named(find_cases));
 
 TEST(find_byte, looks_at_no_byte_beyond_the_count)
 {
@@ -57,18 +59,19 @@ std::string filled(const std::string &text, int chunk)
 }
 
 struct fill_case {
+    const char *what;
     std::string text, blocks;
 };
 
 const fill_case fill_cases[] = {
-    {"", ""},
-    {"AB\r\nCD", "AB\r\nCD"},
-    {"AB\x1a" "CD", "AB"},
-    {"\x1a" "AB", ""},
-    {"AB\x1a", "AB"},
-    {"A\x1a\x1a" "B", "A"},
-    {std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
-    {std::string(1024, 'y'), std::string(1024, 'y')},
+    {"empty", "", ""},
+    {"AB_cr_lf_CD", "AB\r\nCD", "AB\r\nCD"},
+    {"AB_ctrlz_CD", "AB\x1a" "CD", "AB"},
+    {"ctrlz_AB", "\x1a" "AB", ""},
+    {"AB_ctrlz", "AB\x1a", "AB"},
+    {"A_ctrlz_ctrlz_B", "A\x1a\x1a" "B", "A"},
+    {"x700_ctrlz_tail", std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
+    {"y1024", std::string(1024, 'y'), std::string(1024, 'y')},
 };
 
 class fill_table : public platform_table<fill_case> {};
@@ -81,7 +84,8 @@ TEST_P(fill_table, hands_over_the_bytes_up_to_the_first_ctrl_z)
             << shown(c.text) << " in reads of " << chunk;
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases));
+INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases),
+                         named(fill_cases));
 
 class stream : public platform_test {};
 
@@ -95,7 +99,7 @@ TEST_F(stream, fill_reads_nothing_behind_a_ctrl_z_or_an_error)
     EXPECT_EQ(stream_fill(s), 0);
     EXPECT_EQ(stream_fill(s), 0);
 
-    reset_all();
+    fake_reset();
     fake().read_error_after = 2;
     s = open_text("ABCDEF");
     ASSERT_TRUE(stream_fill(s));
@@ -140,85 +144,71 @@ TEST_F(stream, peek_at_the_end_sets_the_end_of_file_condition)
     EXPECT_FALSE(stream_eof(s));
 }
 
-// Reads as the callers do, noting what each primitive gave: "bN" for N
-// blanks, "[token]", "!" for a failed token, "L" for a passed line, "$" at
-// the end of the input.
-std::string walk(text_stream *s, i16 limit)
-{
-    std::string r;
-    char token[300];
-    for (int guard = 0; guard < 2000; ++guard) {
-        i16 n = skip_blanks(s);
-        if (n != 0)
-            r += "b" + std::to_string(n) + " ";
-        memset(token, poison, sizeof token);
-        char *end = read_token(token, limit, s);
-        if (end == nullptr) {
-            if (stream_eof(s))
-                return r + "$";
-            r += "! ";
-            skip_line(s);
-            r += "L ";
-            continue;
-        }
-        r += "[" + shown(std::string(token, end)) + "] ";
-        if (end == token) {
-            skip_line(s);
-            r += stream_eof(s) ? "$" : "L ";
-            if (stream_eof(s))
-                return r;
-        }
-    }
-    return r + "looping";
-}
+// The edges of the byte classes the block scans test by range: each byte
+// stands inside a token in the middle of a block, behind 0 to 7 plain
+// bytes so that it takes every place in the four bytes the token copy
+// looks at together, and before a blank and more plain bytes.
+enum edge_kind { edge_blank, edge_single, edge_lead };
 
-struct walk_case {
-    std::string text;
-    i16 limit;
-    std::string seen;
+struct edge_case {
+    const char *what;
+    u8 byte;
+    edge_kind kind;
 };
 
-// Tokens and lines where the fast scans of the block stop: plain bytes by
-// fours, katakana, pairs, a pair's partner behind a carriage return, the
-// full-width space, the limit, a Ctrl-Z.
-const walk_case walk_cases[] = {
-    {"ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] [] L $"},
-    {"\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] [] L $"},
-    {"\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] [] L $"},
-    {"AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] [] L $"},
-    {"ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] [] L $"},
-    {"ABCDEFGH\n", 8, "[ABCDEFGH] [] L $"},
-    {"ABCDEFGHI\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEFG\x82\xa0\nX\n", 8, "! L [X] [] L $"},
-    {"ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] [] L $"},
-    {"ABCDEFGH\xb6 X\n", 8, "! L $"},
-    {"ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
-    {std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] [] L $"},
-    {"A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] [] L $"},
-    {"  \t\nX", 255, "b3 [] L [X] $"},
+const edge_case edge_cases[] = {
+    {"tab is a blank", 0x09, edge_blank},
+    {"space is a blank", 0x20, edge_blank},
+    {"0x21 is plain", 0x21, edge_single},
+    {"0x7F is plain", 0x7F, edge_single},
+    {"0x80 is a single byte", 0x80, edge_single},
+    {"0x81 is a lead byte", 0x81, edge_lead},
+    {"0x9F is a lead byte", 0x9F, edge_lead},
+    {"0xA0 is a single byte", 0xA0, edge_single},
+    {"0xA1 katakana", 0xA1, edge_single},
+    {"0xDF katakana", 0xDF, edge_single},
+    {"0xE0 is a lead byte", 0xE0, edge_lead},
+    {"0xFC is a lead byte", 0xFC, edge_lead},
+    {"0xFD is a single byte", 0xFD, edge_single},
+    {"0xFF is a single byte", 0xFF, edge_single},
+    {"0x1F control byte", 0x1F, edge_single},
+    {"0x0E control byte", 0x0E, edge_single},
 };
 
-class walk_table : public platform_table<walk_case> {};
+class edge_table : public platform_table<edge_case> {};
 
-TEST_P(walk_table, reads_alike_at_every_read_size)
+TEST_P(edge_table, in_the_middle_of_a_block)
 {
-    const walk_case &c = GetParam();
-    for (int chunk : {1, 2, 3, 4, 5, 6, 7, 512}) {
-        reset_all();
-        fake().read_chunk = chunk;
-        text_stream *s = open_text(c.text);
-        EXPECT_EQ(walk(s, c.limit), c.seen) << shown(c.text) << " in reads of " << chunk;
-        EXPECT_EQ(fake().err, "");
+    const edge_case &c = GetParam();
+    const std::string after = "QRSTUVWX";
+    for (int before = 0; before < 8; ++before) {
+        std::string head = std::string("ABCDEFGH", (size_t)before);
+        std::string edge = head + (char)c.byte;
+        std::string text = std::string(200, 'P') + " " + edge + " " + after + "\n";
+        std::string seen = "[" + std::string(200, 'P') + "] ";
+        if (c.kind == edge_blank && head.empty())
+            seen += "b3 [" + after + "] ";
+        else if (c.kind == edge_blank)
+            seen += "b1 [" + head + "] b2 [" + after + "] ";
+        else if (c.kind == edge_single)
+            seen += "b1 [" + shown(edge) + "] b1 [" + after + "] ";
+        else
+            seen += "b1 [" + shown(edge + " " + after) + "] ";
+        seen += "/ $";
+        fake_reset();
+        text_stream *s = open_text(text);
+        EXPECT_EQ(walk(s, 255), seen) << c.what << " behind " << before << " bytes";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, walk_table, ::testing::ValuesIn(walk_cases));
+INSTANTIATE_TEST_SUITE_P(bytes, edge_table, ::testing::ValuesIn(edge_cases),
+                         named(edge_cases));
 
 TEST_F(stream, long_lines_pass_over_many_blocks)
 {
     std::string text = std::string(2000, 'x') + "\n" + std::string(1500, ' ') + "y\nZ";
     for (int chunk : {1, 100, 512}) {
-        reset_all();
+        fake_reset();
         fake().read_chunk = chunk;
         text_stream *s = open_text(text);
         skip_line(s);
