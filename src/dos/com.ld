@@ -11,6 +11,12 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.startup))
+        /* The resident part of child mode and the texts it writes stay
+           where they are while the launcher's other memory goes. */
+        *(.text.child_resident)
+        *(.rodata.resident)
+        . = ALIGN(2);
+        __resident_end = .;
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }

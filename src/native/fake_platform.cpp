@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "run.h"
 #include "streams.h"
 
 int vxm_main(int argc, char **argv);
@@ -188,6 +189,19 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
         throw fake_overlay_exit{state.overlay_status};
     }
     return (i16)result;
+}
+
+i16 sys_exec_batch(const child_batch *batch)
+{
+    state.events.push_back("batch");
+    if (state.batch_refused)
+        return 0;
+    // As the resident part does: the lines, the key wait, the exit.
+    i16 status = run_batch_lines(batch);
+    if (status == 0 && batch->wait_at_end)
+        wait_for_key();
+    out_flush();
+    throw fake_overlay_exit{status};
 }
 
 i16 key_available()

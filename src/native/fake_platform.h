@@ -34,6 +34,8 @@ struct fake_state {
     std::vector<int> start_results;
     std::vector<int> start_errors;
     int overlay_status = 0;
+    // sys_exec_batch declines, as the DOS side does when memory is tight.
+    bool batch_refused = false;
     // Keys: polls that report nothing before the first key shows up, and
     // the keys themselves.
     int polls_before_keys = 0;
