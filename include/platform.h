@@ -62,6 +62,9 @@ struct child_batch {
 // started when it cannot take over, -1 with start_error set when the
 // program cannot start at all.
 i16 sys_exec_batch(const child_batch *batch);
+// Runs the lines of batch as children with the launcher left whole; 0, or
+// 1 after a start failed and its message went to standard error.
+i16 sys_run_batch(const child_batch *batch);
 
 // Non-zero when a key is waiting; does not wait.
 i16 key_available();

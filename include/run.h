@@ -29,8 +29,7 @@ i16 resolve_program(const char *program, char *full);
 // fit one batch; *indented is then the indentation after the last line
 // run. 0, or 1 after a start failed.
 i16 run_children(const char **list, text_stream *config, i16 *indented);
-// The lines of a batch, each started as a child by the whole launcher.
-i16 run_batch_lines(const child_batch *batch);
+
 
 // Searches the program and starts it with the entries from 1 on as its
 // command tail; see sys_exec for the results.

@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "run.h"
+#include "texts.h"
 #include "streams.h"
 
 int vxm_main(int argc, char **argv);
@@ -191,13 +192,28 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
     return (i16)result;
 }
 
+i16 sys_run_batch(const child_batch *b)
+{
+    const u8 *line = b->text + b->first_line;
+    for (u16 i = 0; i < b->lines; ++i) {
+        if (line[0] != 0)
+            out_text(handle_stderr, text_bad_character);
+        if (sys_exec(mode_child, (const char *)b->text, line + 1) == -1) {
+            report_run_error();
+            return 1;
+        }
+        line += line[1] + 3;
+    }
+    return 0;
+}
+
 i16 sys_exec_batch(const child_batch *batch)
 {
     state.events.push_back("batch");
     if (state.batch_refused)
         return 0;
     // As the resident part does: the lines, the key wait, the exit.
-    i16 status = run_batch_lines(batch);
+    i16 status = sys_run_batch(batch);
     if (status == 0 && batch->wait_at_end)
         wait_for_key();
     out_flush();

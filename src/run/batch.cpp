@@ -10,6 +10,10 @@
 
 static child_batch batch;
 
+// A line takes at least 6 bytes (flag, count, " /c", CR): the count of
+// lines cannot pass its byte.
+static_assert(batch_text_size / 6 < 256, "lines counted in a byte");
+
 // Appends n bytes of data; false when they do not fit.
 static bool put(const void *data, u16 n)
 {
@@ -28,26 +32,10 @@ static bool put_line(u8 bad_character, const char *const *list)
     u8 line[1 + tail_size];
     line[0] = bad_character;
     build_tail(line + 1, list);
-    if (batch.lines == 255 || !put(line, (u16)(line[1] + 3)))
+    if (!put(line, (u16)(line[1] + 3)))
         return false;
     ++batch.lines;
     return true;
-}
-
-i16 run_batch_lines(const child_batch *b)
-{
-    const u8 *line = b->text + b->first_line;
-    for (u16 i = 0; i < b->lines; ++i) {
-        if (line[0] != 0)
-            out_stderr(text_bad_character);
-        out_flush();
-        if (sys_exec(mode_child, (const char *)b->text, line + 1) == -1) {
-            report_run_error();
-            return 1;
-        }
-        line += line[1] + 3;
-    }
-    return 0;
 }
 
 i16 run_children(const char **list, text_stream *config, i16 *indented)
@@ -60,6 +48,7 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
         return 1;
     }
     batch.wait_at_end = launch_state.wait_at_end;
+    batch.lines = 0;
     batch.used = (u16)(str_len((const char *)batch.text) + 1);
     batch.first_line = batch.used;
     bool whole = true;
@@ -76,8 +65,8 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
         bad_character_hold = bad_character_write;
         *indented = skip_blanks(config);
     }
+    out_flush();
     if (whole) {
-        out_flush();
         if (sys_exec_batch(&batch) == -1) {
             report_run_error();
             return 1;
@@ -85,7 +74,7 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
     }
     // The whole launcher stays: the lines gathered, then the one that did
     // not fit; the driver reads and runs the rest as before.
-    if (run_batch_lines(&batch) != 0)
+    if (sys_run_batch(&batch) != 0)
         return 1;
     if (whole)
         return 0;

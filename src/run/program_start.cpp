@@ -207,7 +207,7 @@ __attribute__((noinline)) static i16 start_with_tail(u8 mode, const char *path,
 }
 
 // The program file in found, and an environment DOS can copy for it.
-static bool search(path_builder &found, const char *program)
+__attribute__((noinline)) static bool search(path_builder &found, const char *program)
 {
     if (!find_program(found, program)) {
         start_error = ENOENT;
