@@ -37,7 +37,9 @@ SECTIONS
     __program_paragraphs = __bss_end / 16;
     /* Child mode's resident part, its 256-byte stack, its 55-byte plan and
        the largest batch (1024 bytes) must end below .bss, with a paragraph
-       to spare for the environment's alignment. */
-    ASSERT(__resident_end + 256 + 55 + 1024 + 16 <= __bss_start, "resident part too large")
+       to spare for the environment's alignment. The test helpers, which
+       have none of the launcher's texts, never use the part. */
+    ASSERT(__resident_end <= __bad_character_text + 1
+           || __resident_end + 256 + 55 + 1024 + 16 <= __bss_start, "resident part too large")
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.group) }
 }

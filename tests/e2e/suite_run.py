@@ -65,9 +65,11 @@ def overlay_holds_little(result, runs):
     assert held <= 1024, "the launcher holds %d bytes below the program" % held
 
 
-def child_holds_the_launcher(result, runs):
-    held = (runs[0].psp - runs[0].parent) * 16
-    assert held > 8192, "a child starts above the whole launcher (%d bytes)" % held
+def child_holds_little(result, runs):
+    # Every child starts right above the resident part.
+    for r in runs:
+        held = (r.psp - r.parent) * 16
+        assert held <= 1536, "a child starts %d bytes above the launcher" % held
 
 
 def the_probe_never_ran(result):
@@ -120,7 +122,7 @@ CASES = [
     probe_case("child mode: three lines in order, status 0 though one exits 1",
                "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
                runs=[(15, " /c one PIC.MAG"), (14, " /c two exit=1"), (9, " /c three")],
-               status=0, stdout=b"", stderr=b"", extra=child_holds_the_launcher),
+               status=0, stdout=b"", stderr=b"", extra=child_holds_little),
     Case("child mode: the second of three cannot start: message, status 1, no key wait",
          tail=" PIC.MAG", programs=WITH_KEYS, env={"COMSPEC": PROBE_PATH},
          files=cfg("-W\r\n*.MAG  first vanish\r\n  second\r\n  third\r\n"),
