@@ -210,6 +210,13 @@ i16 sys_run_batch(const child_batch *b)
 i16 sys_exec_batch(const child_batch *batch)
 {
     state.events.push_back("batch");
+    ++state.batches;
+    state.batch_path = (const char *)batch->text;
+    state.batch_lines.clear();
+    const u8 *line = batch->text + batch->first_line;
+    for (u16 i = 0; i < batch->lines; ++i, line += line[1] + 3)
+        state.batch_lines.push_back({line[0], std::string((const char *)line + 1, line[1] + 2u)});
+    state.batch_wait = batch->wait_at_end != 0;
     if (state.batch_refused)
         return 0;
     // As the resident part does: the lines, the key wait, the exit.

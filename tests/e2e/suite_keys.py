@@ -39,6 +39,10 @@ def children_ran(result):
     assert [r.tail for r in probe_runs(result)] == [b" /c one", b" /c two"]
 
 
+def eleven_ran(result):
+    assert len(probe_runs(result)) == 11, "%d starts" % len(probe_runs(result))
+
+
 CASES = [
     # Polls without a key (n), the prompt (W), polls until the key is put
     # in (I), the key found and read (A R), the buffer found empty (n), end.
@@ -58,6 +62,24 @@ CASES = [
     key_case("after child programs, in a real run", r"nWn+IARnQ",
              config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
              env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    key_case("after child programs, standard input from a file", r"nWn+IAFnQ",
+             config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran,
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    key_case("after child programs, keys typed before the prompt thrown away", r"ARnWn+IARnQ",
+             early=(X,), config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG",
+             stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    # Lines that overflow the batch run with the whole launcher, which
+    # waits as before.
+    key_case("after child programs that overflow the batch", r"nWn+IARnQ",
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             more=eleven_ran),
+    key_case("after child programs that overflow the batch, standard input from a file",
+             r"nWn+IAFnQ",
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}, more=eleven_ran),
     # An overlay takes the launcher's place: no prompt and no polls at all.
     key_case("no wait after an overlay start", r"F[^nAW]*Q", keys=(X,), tail=" PIC.MAG",
              stdout=b"", env={"COMSPEC": "C:\\BIN\\PROBE.COM"}),
