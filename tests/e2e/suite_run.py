@@ -209,14 +209,21 @@ def stack_case():
         used = max(r.stack for r in runs)
         assert 0 < used <= size - STACK_ROOM, \
             "%d of the %d stack bytes used, %d must stay free" % (used, size, STACK_ROOM)
+        # All with the whole launcher: its stack is there to be measured.
+        assert min(r.psp - r.parent for r in runs) * 16 > 8192, "a start from the resident part"
 
+    # The lines overflow the batch, so the launcher stays whole; the line
+    # that does not fit and the one after it search along PATH.
+    longs = [("a%d" % i) * 25 + " " + "b" * 50 for i in range(9)]
     return probe_case("the stack leaves room at the deepest point, a search along PATH",
-                      "*.MAG  view $d$p$f$e $a\r\n  again $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
+                      "*.MAG  view $d$p$f$e $a\r\n" + "".join("  %s\r\n" % l for l in longs)
+                      + "  again $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
                       env={"COMSPEC": None, "PATH": "C:\\A;C:\\B\\C;C:\\BIN\\..\\BIN\\SUB",
                            "STACKAT": "%X,%X" % (offset, size)},
                       programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"}),
-                      runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG"),
-                            (25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
+                      runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG")]
+                      + [(len(l) + 4, " /c " + l) for l in longs]
+                      + [(25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
 
 
 CASES.append(stack_case())
