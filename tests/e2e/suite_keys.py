@@ -12,7 +12,7 @@ KEYS = "C:\\BIN\\KEYS.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE"}
 PROMPT = "\r\n何かキーを押して下さい."
 LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
-ENTER, F1, X = "1C0D", "3B00", "2D78"
+ENTER, F1, X, CTRL_C = "1C0D", "3B00", "2D78", "2E03"
 
 
 def key_case(name, log_pattern, keys=(ENTER,), early=(), config="-W\r\n*.MAG  view $a\r\n",
@@ -80,6 +80,16 @@ CASES = [
              config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
              tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
              stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}, more=eleven_ran),
+    # Ctrl-C read by the no-echo input is a key like any other, from the
+    # resident part as from the whole launcher.
+    key_case("after child programs, Ctrl-C ends the wait", r"nWn+IARnQ", keys=(CTRL_C,),
+             config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    key_case("after child programs that overflow the batch, Ctrl-C ends the wait", r"nWn+IARnQ",
+             keys=(CTRL_C,),
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             more=eleven_ran),
     # An overlay takes the launcher's place: no prompt and no polls at all.
     key_case("no wait after an overlay start", r"F[^nAW]*Q", keys=(X,), tail=" PIC.MAG",
              stdout=b"", env={"COMSPEC": "C:\\BIN\\PROBE.COM"}),
