@@ -53,7 +53,7 @@ i16 sys_run_batch(const child_batch *batch)
         report_run_error();
         return 1;
     }
-    u16 status;
+    u8 status;   // AL
     asm volatile("pushl %%ebp\n\t"
                  "movw %1, %%bp\n\t"
                  "callw child_resident_here\n\t"

@@ -129,6 +129,7 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    cmpb $0, 15(%bp)\n"
     "    je 12f\n"
     "    movw $0x4400, %ax\n"
+    "    cwtd\n"      // no device information when the handle is closed
     "    xorw %bx, %bx\n"
     "    int $0x21\n"
     "    andb $0x81, %dl\n"
@@ -148,7 +149,8 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    int $0x21\n"
     "7:  call 30f\n"
     "    movw $__key_prompt_text, %di\n"
-    "    call 21f\n"
+    "    movw $1, %bx\n"
+    "    call 22f\n"
     "4:  call 31f\n"
     "    jne 4b\n"
     "    call 30f\n"
@@ -157,14 +159,11 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    jne 13f\n"
     "    movb $0x4c, %ah\n"
     "    int $0x21\n"
-    "13: cbtw\n"
-    "    ret\n"
-    // Writes the text at DI to standard error (20) or output (21), each LF
-    // as CR LF, one byte at a time: the texts are short, and the bytes
-    // are those the console streams write.
+    "13: ret\n"
+    // Writes the text at DI to standard error (20) or to handle BX (22),
+    // each LF as CR LF, one byte at a time: the texts are short, and the
+    // bytes are those the console streams write.
     "20: movw $2, %bx\n"
-    "    jmp 22f\n"
-    "21: movw $1, %bx\n"
     "22: movb (%di), %al\n"
     "    incw %di\n"
     "    testb %al, %al\n"

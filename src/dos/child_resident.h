@@ -1,8 +1,9 @@
 // Child mode from a small resident part. It lies at the start of the
 // image, right behind the start-up code, with the texts it writes after
-// it (section .rodata.resident); the launcher moves its stack, its plan,
-// the batch and the environment down behind them, gives up the rest of
-// its memory, and the part starts the lines one by one.
+// it (sections .rodata.resident*). It moves its stack, plan, the batch and
+// the environment down behind them, gives up the rest of the launcher's
+// memory and starts the lines one by one; or it starts them in place,
+// with the launcher left whole, and comes back.
 #ifndef VXM_CHILD_RESIDENT_H
 #define VXM_CHILD_RESIDENT_H
 
@@ -36,8 +37,8 @@ extern "C" u8 __resident_end[];
 // process ends there.
 extern "C" [[noreturn]] void child_resident();
 // Entered with BP at the plan and called with a 16-bit call: runs the
-// lines with the launcher left whole and comes back with 0, or 1 after a
-// start failed and its message was written.
+// lines with the launcher left whole and comes back with AL 0, or 1 after
+// a start failed and its message was written.
 extern "C" void child_resident_here();
 
 #endif

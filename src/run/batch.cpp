@@ -40,8 +40,7 @@ static bool put_line(u8 bad_character, const char *const *list)
 
 i16 run_children(const char **list, text_stream *config, i16 *indented)
 {
-    list[0] = interpreter_name;
-    list[1] = text_switch_c;
+    list[1] = text_switch_c;   // the tails start with it
     // Every line starts the same interpreter: one search serves them all.
     if (resolve_program(interpreter_name, (char *)batch.text) == -1) {
         report_run_error();
