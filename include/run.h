@@ -30,7 +30,6 @@ i16 resolve_program(const char *program, char *full);
 // run. 0, or 1 after a start failed.
 i16 run_children(const char **list, text_stream *config, i16 *indented);
 
-
 // Searches the program and starts it with the entries from 1 on as its
 // command tail; see sys_exec for the results.
 i16 start_program(u8 mode, const char *program, const char *const *args);

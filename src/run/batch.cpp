@@ -52,7 +52,8 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
     batch.first_line = batch.used;
     bool whole = true;
     // A message that reading writes is held with its line and written
-    // just before that line starts, where the reading used to be.
+    // just before that line starts: the lines before it have run by then,
+    // as if each line were read just before its start.
     u8 bad_character = 0;
     while (whole) {
         whole = put_line(bad_character, list);
