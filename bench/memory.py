@@ -6,11 +6,14 @@ runs, measured in DOSBox, and printed as Markdown.
 
 1. PROBE.COM (tests/dos_helpers) as COMSPEC reports the largest free block
    (int 21h 48h, BX=FFFFh) and its PSP segment while it runs: started
-   alone by XRUN, then by the launcher as an overlay and as a child. The
-   differences are what the launcher holds.
-2. The launcher's stack: the probe reads how much of the launcher's stack
-   area (zeroed at start-up; its place from VXM.map) was ever written, at
-   each child start, over a few runs that go different ways.
+   alone by XRUN, then by the launcher as an overlay and as a child, from
+   the resident part with 2, 10 and 50 command lines and with the whole
+   launcher when the lines overflow the batch. The differences are what
+   the launcher holds.
+2. The stacks: the probe reads how much of a stack area (zeroed before
+   use; its place from VXM.map) was ever written, at each child start,
+   over a few runs that go different ways: the resident part's 256 bytes
+   in its runs, the launcher's own stack in the runs that keep it whole.
 3. The largest program each way can start: a small .EXE whose minimum
    allocation is searched for, started alone, as an overlay and as a
    child. An overlay start that passes the launcher's own check but that
@@ -37,6 +40,10 @@ from run_support import exe_file, probe_runs  # noqa: E402
 PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 GOAL_OVERLAY = 1024
+GOAL_CHILD = 1536
+RESIDENT_STACK = 256
+# Ten lines of 108 batch bytes each overflow the batch (1,024 bytes).
+LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
 
 
 def map_symbol(build_dir, name):
@@ -44,6 +51,13 @@ def map_symbol(build_dir, name):
         text = f.read()
     m = re.search(r"0x([0-9a-f]+)\s+%s\b" % re.escape(name), text)
     return int(m.group(1), 16) if m else None
+
+
+def resident_stack(build_dir):
+    """Offset of the resident part's stack."""
+    with open(os.path.join(build_dir, "VXM.map")) as f:
+        m = re.search(r"0x([0-9a-f]+)\s+__resident_end = \.", f.read())
+    return int(m.group(1), 16)
 
 
 def stack_area(build_dir):
@@ -96,33 +110,52 @@ def launcher(name, config, env=None, **kw):
                 files=files, env=e, **kw)
 
 
+def lines(n):
+    return "*.MAG  view\r\n" + "".join("  again%d\r\n" % i for i in range(1, n))
+
+
 def held_memory(build_dir):
+    """The cases, their results, which stack each measured (None, 'resident'
+    or 'whole'), and the launcher's stack size."""
     offset, size = stack_area(build_dir)
-    stack_env = {"STACKAT": "%X,%X" % (offset, size)}
+    whole = {"STACKAT": "%X,%X" % (offset, size)}
+    resident = {"STACKAT": "%X,%X" % (resident_stack(build_dir), RESIDENT_STACK)}
     long_path = "C:\\A;C:\\B\\C;C:\\D\\E\\F;C:\\BIN\\..\\BIN\\.\\SUB"
+    path_search = dict(COMSPEC=None, PATH=long_path)
+    search_programs = dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"})
     cases = [
-        Case("alone", tail=" /c view", run=PROBE, programs={"\\BIN\\PROBE.COM": "PROBE"},
-             env={"COMSPEC": PROBE}),
-        launcher("overlay", "*.MAG  view\r\n"),
-        launcher("child", "*.MAG  view\r\n  again\r\n", env=stack_env),
-        launcher("child, long command line", "*.MAG  " + " ".join("t%d$f$e" % i for i in range(12))
-                 + "\r\n  again\r\n", env=stack_env, tail=" C:\\PIC\\DIR\\SOMEWHAT.MAG"),
-        launcher("child, searched along PATH", "*.MAG  view $a\r\n  again\r\n",
-                 env=dict(stack_env, COMSPEC=None, PATH=long_path),
-                 programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"})),
-        launcher("child, configuration beside the program", None, env=stack_env,
-                 tail=" C:\\PIC\\GIRL.MAG",
-                 files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $d$p$f$e\r\n  again\r\n"}),
-        launcher("child, configuration named by -f", None, env=stack_env,
-                 tail=" -f..\\TOOLS\\.\\VXM.cfg C:\\PIC\\GIRL.MAG",
-                 files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $a\r\n  again\r\n"}),
+        (None, Case("alone", tail=" /c view", run=PROBE, programs={"\\BIN\\PROBE.COM": "PROBE"},
+                    env={"COMSPEC": PROBE})),
+        (None, launcher("overlay", "*.MAG  view\r\n")),
+        ("resident", launcher("child, 2 command lines", lines(2), env=resident)),
+        ("resident", launcher("child, 10 command lines", lines(10), env=resident)),
+        ("resident", launcher("child, 50 command lines", lines(50), env=resident)),
+        ("resident", launcher("child, long command line", "*.MAG  " + " ".join(
+            "t%d$f$e" % i for i in range(12)) + "\r\n  again\r\n", env=resident,
+            tail=" C:\\PIC\\DIR\\SOMEWHAT.MAG")),
+        ("resident", launcher("child, searched along PATH", "*.MAG  view $a\r\n  again\r\n",
+                              env=dict(resident, **path_search), programs=search_programs)),
+        ("resident", launcher("child, configuration beside the program", None, env=resident,
+                              tail=" C:\\PIC\\GIRL.MAG",
+                              files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $d$p$f$e\r\n"
+                                     "  again\r\n"})),
+        ("whole", launcher("child, 12 lines that overflow the batch (whole launcher)",
+                           "*.MAG  view\r\n" + LONG * 10 + "  again\r\n", env=whole)),
+        ("whole", launcher("child, overflow, searched along PATH (whole launcher)",
+                           "*.MAG  view $d$p$f$e $a\r\n" + LONG * 9 + "  again $a\r\n",
+                           env=dict(whole, **path_search), programs=search_programs,
+                           tail=" C:\\PIC\\GIRL.MAG")),
+        ("whole", launcher("child, overflow, configuration named by -f (whole launcher)", None,
+                           env=whole, tail=" -f..\\TOOLS\\.\\VXM.cfg C:\\PIC\\GIRL.MAG",
+                           files={"\\TOOLS\\VXM.cfg": "*.TXT x\r\n*.MAG  view $a\r\n"
+                                  + LONG * 9 + "  again\r\n"})),
     ]
-    results = run_cases(build_dir, cases)
-    for case, r in zip(cases, results):
+    results = run_cases(build_dir, [c for _, c in cases])
+    for (_, case), r in zip(cases, results):
         if not r.runs:
             raise RuntimeError("%s: the probe did not run (status %r, stderr %r)"
                                % (case.name, r.raw_status, r.stderr))
-    return cases, results, size
+    return [c for _, c in cases], results, [k for k, _ in cases], size
 
 
 # The minimum allocation a test .EXE may ask for, searched for each way of
@@ -190,7 +223,7 @@ def main():
     subprocess.run(["cmake", "--build", build_dir, "--target", "dos"],
                    check=True, stdout=subprocess.DEVNULL)
 
-    cases, results, stack_size = held_memory(build_dir)
+    cases, results, kinds, stack_size = held_memory(build_dir)
     alone = results[0].runs[0]
     print("| started | largest free block while the probe runs | held by the launcher "
           "| probe's PSP above the launcher's |")
@@ -201,13 +234,19 @@ def main():
         if case.name == "alone":
             print("| probe alone (by XRUN) | %s | - | - |" % kib(run.free * 16))
             continue
-        held[case.name] = (alone.free - run.free) * 16
-        print("| %s | %s | %s | %s |" % (case.name, kib(run.free * 16), kib(held[case.name]),
-                                         kib((run.psp - run.parent) * 16)))
-    ok = held["overlay"] <= GOAL_OVERLAY
+        # The most any start of the run saw held.
+        least = min(x.free for x in r.runs)
+        held[case.name] = (alone.free - least) * 16
+        print("| %s | %s | %s | %s |" % (case.name, kib(least * 16), kib(held[case.name]),
+                                         kib(max(x.psp - x.parent for x in r.runs) * 16)))
+    ok_overlay = held["overlay"] <= GOAL_OVERLAY
+    ok_child = held["child, 2 command lines"] <= GOAL_CHILD
+    ok = ok_overlay and ok_child
     print()
     print("Overlay: %s held, goal at most %s: %s." % (kib(held["overlay"]), kib(GOAL_OVERLAY),
-                                                       "met" if ok else "NOT MET"))
+                                                       "met" if ok_overlay else "NOT MET"))
+    print("Child, 2 command lines: %s held, goal at most %s: %s." % (
+        kib(held["child, 2 command lines"]), kib(GOAL_CHILD), "met" if ok_child else "NOT MET"))
 
     bss = map_symbol(build_dir, "__bss_end") - map_symbol(build_dir, "__bss_start")
     # The image in memory: VXM.BIN, which VXM.COM unpacks at start.
@@ -217,11 +256,21 @@ def main():
     image = os.path.getsize(image_file)
     resident = map_symbol(build_dir, "overlay_resident_end") - map_symbol(build_dir,
                                                                           "overlay_resident_start")
-    used = max(run.stack for r in results for run in r.runs if run.stack is not None)
-    print("Child: image %s, zeroed storage %s (of it the stack, %s), environment copy and "
-          "the memory block header on top." % (kib(image), kib(bss), kib(stack_size)))
-    print("Stack: at most %s of the %s were ever written, over the child runs above." %
-          (kib(used), kib(stack_size)))
+    child_part = resident_stack(build_dir) - map_symbol(build_dir, "child_resident")
+
+    def deepest(kind):
+        return max(run.stack for r, k in zip(results, kinds) if k == kind
+                   for run in r.runs if run.stack is not None)
+
+    print("Child, resident part: %s of code and the texts it writes, a %s stack, the plan, "
+          "path and tails, the environment." % (kib(child_part), kib(RESIDENT_STACK)))
+    print("Resident part's stack: at most %s of the %s were ever written, over its runs above."
+          % (kib(deepest("resident")), kib(RESIDENT_STACK)))
+    print("Child, whole launcher: image %s, zeroed storage %s (of it the stack, %s), "
+          "environment copy and the memory block header on top." % (kib(image), kib(bss),
+                                                                    kib(stack_size)))
+    print("Launcher's stack: at most %s of the %s were ever written, over the whole-launcher "
+          "runs above." % (kib(deepest("whole")), kib(stack_size)))
     print("Resident code of an overlay start: %s." % kib(resident))
 
     if args.no_search:

@@ -28,6 +28,12 @@ void report_missing_config(const char *path);
 i16 skip_blanks(text_stream *s);
 void skip_line(text_stream *s);
 char *read_token(char *buffer, i16 limit, text_stream *s);
+// While bad_character_hold is not 0, read_token does not write the
+// message for a lead byte at the end of the file but sets the hold to
+// bad_character_held, so that the message can be written later, just
+// before the line it belongs to starts.
+enum { bad_character_write = 0, bad_character_holding = 1, bad_character_held = 2 };
+extern u8 bad_character_hold;
 
 // Entry lookup.
 enum { pattern_buffer_size = 256 };

@@ -46,6 +46,29 @@ i16 sys_file_exists(const char *path);
 // gives -1 with start_error set.
 i16 sys_exec(u8 mode, const char *full_path, const u8 *tail);
 
+// Every command line of a child entry, ready to be started one after
+// another: text holds the program's absolute path (ASCIZ) at offset 0,
+// then from first_line each line as a flag byte (1: the bad character
+// message goes first) and its command tail (count byte, text, CR).
+enum { batch_text_size = 1024 };
+struct child_batch {
+    u8 wait_at_end;
+    u8 lines;
+    u16 first_line, used;
+    u8 text[batch_text_size];
+};
+
+// Runs the lines of batch as children, in order and each waited for, from
+// a small resident part in place of the launcher; then the key wait when
+// wait_at_end asks for it, and ends the process with 0, or 1 after a start
+// failed and its message went to standard error. Returns 0 with nothing
+// started when it cannot take over, -1 with start_error set when the
+// program cannot start at all.
+i16 sys_exec_batch(const child_batch *batch);
+// Runs the lines of batch as children with the launcher left whole; 0, or
+// 1 after a start failed and its message went to standard error.
+i16 sys_run_batch(const child_batch *batch);
+
 // Non-zero when a key is waiting; does not wait.
 i16 key_available();
 // Reads one key without echo; waits for it.

@@ -2,6 +2,8 @@
 #ifndef VXM_RUN_H
 #define VXM_RUN_H
 
+#include "platform.h"
+#include "streams.h"
 #include "vxm.h"
 
 void pick_interpreter();
@@ -11,6 +13,22 @@ void report_run_error();
 void wait_for_key();
 
 enum { tail_size = 128, tail_text_max = 126 };
+
+// The message of an error code of a failed start.
+const char *run_error_text(i16 error);
+
+// The command tail of the entries from 1 on (tail_size bytes).
+void build_tail(u8 *tail, const char *const *args);
+
+// The program file start_program would start: its absolute path in full
+// (path_buffer_size bytes), or -1 with start_error set.
+i16 resolve_program(const char *program, char *full);
+
+// Child mode: runs the command line in list (read, entries 0 and 1 free)
+// and every one after it while the next line is indented, as far as they
+// fit one batch; *indented is then the indentation after the last line
+// run. 0, or 1 after a start failed.
+i16 run_children(const char **list, text_stream *config, i16 *indented);
 
 // Searches the program and starts it with the entries from 1 on as its
 // command tail; see sys_exec for the results.

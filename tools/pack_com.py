@@ -118,8 +118,9 @@ def decode(packed):
 
 def image_text(image, map_text, name):
     """The bytes of a program text in the image (without its zero), by the
-    section the link map gives it."""
-    m = re.search(r"^ \.rodata\.%s\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)" % re.escape(name),
+    section the link map gives it (.rodata.NAME, or .rodata.resident.NAME
+    for a text that child mode's resident part writes too)."""
+    m = re.search(r"^ \.rodata\.(?:resident\.)?%s\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)" % re.escape(name),
                   map_text, re.M)
     if m is None:
         sys.exit("pack_com: no text %s in the link map" % name)
@@ -170,7 +171,7 @@ def main():
     image = open(image_path, "rb").read()
     map_text = open(map_path).read()
     texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
-             "NOMEM_TEXT": image_text(image, map_text, "text_err_nomem")}
+             "NOMEM_TEXT": image_text(image, map_text, "err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
         program, symbols = build_start(image, texts, tmp)
     with open(output, "wb") as f:

@@ -116,6 +116,8 @@ static i16 take_block(char *buffer, i16 count, i16 limit, text_stream *s)
     return (i16)(count + n);
 }
 
+u8 bad_character_hold;
+
 char *read_token(char *buffer, i16 limit, text_stream *s)
 {
     i16 count = 0;
@@ -136,7 +138,10 @@ char *read_token(char *buffer, i16 limit, text_stream *s)
         if (is_lead_byte((u8)c)) {
             i16 second = stream_get(s);
             if (second == stream_end) {
-                out_text(handle_stderr, text_bad_character);
+                if (bad_character_hold != 0)
+                    bad_character_hold = bad_character_held;
+                else
+                    out_text(handle_stderr, text_bad_character);
                 return 0;
             }
             if (c == full_width_space_1 && second == full_width_space_2) {

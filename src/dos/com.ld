@@ -11,6 +11,16 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.startup))
+        /* The resident part of child mode and the texts it writes stay
+           where they are while the launcher's other memory goes. */
+        *(.text.child_resident)
+        __bad_character_text = .;
+        KEEP(*(.rodata.resident.bad_character))
+        __key_prompt_text = .;
+        KEEP(*(.rodata.resident.key_prompt))
+        *(.rodata.resident .rodata.resident.*)
+        . = ALIGN(2);
+        __resident_end = .;
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }
@@ -25,5 +35,11 @@ SECTIONS
     }
     /* Paragraphs the program needs from its PSP on, before the environment. */
     __program_paragraphs = __bss_end / 16;
+    /* Child mode's resident part, its 256-byte stack, its 55-byte plan and
+       the largest batch (1024 bytes) must end below .bss, with a paragraph
+       to spare for the environment's alignment. The test helpers, which
+       have none of the launcher's texts, never use the part. */
+    ASSERT(__resident_end <= __bad_character_text + 1
+           || __resident_end + 256 + 55 + 1024 + 16 <= __bss_start, "resident part too large")
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.group) }
 }

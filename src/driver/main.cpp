@@ -49,8 +49,14 @@ int main(int argc, char **argv)
         out_stdout(mode_names[launch_state.run_mode == mode_overlay ? 1 : 0]);
     }
     pick_interpreter();
-    if (run_command(arg_list) != 0)
+    // Children: all lines at once when they fit; the driver goes on with
+    // those that do not.
+    if (launch_state.run_mode == mode_child && !launch_state.test_mode) {
+        if (run_children(arg_list, config, &indented) != 0)
+            return 1;
+    } else if (run_command(arg_list) != 0) {
         return 1;
+    }
     while (indented != 0) {
         read_command_line(arg_list + arg_first_token, arg_area, config);
         if (run_command(arg_list) != 0)

@@ -3,6 +3,13 @@
 
 #include "texts.h"
 
+// The texts that child mode's resident part writes lie together in
+// sections of their own, which the DOS build keeps in memory with it; the
+// part finds two of them by their section, and the packed start takes
+// the bytes of text_err_nomem from its section.
+#define resident_text __attribute__((section(".rodata.resident")))
+#define resident_text_as(name) __attribute__((section(".rodata.resident." name)))
+
 // ｺﾝﾌｨｸﾞﾌｧｲﾙが指定されていません\n (31 bytes)
 const char text_no_config_name[] = "\xba\xdd\xcc\xa8\xb8\xde\xcc\xa7\xb2\xd9\x82\xaa\x8ew\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\n";
 // ﾌｧｲﾙ名が指定されていません\n (27 bytes)
@@ -22,7 +29,7 @@ const char text_config_missing_head[] = "\x83R\x83\x93\x83t\x83" "B\x83O\x83t\x8
 // )が存在しません. (16 bytes)
 const char text_config_missing_tail[] = ")\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
 // 文字が不適当です. (17 bytes)
-const char text_bad_character[] = "\x95\xb6\x8e\x9a\x82\xaa\x95s\x93K\x93\x96\x82\xc5\x82\xb7.";
+resident_text_as("bad_character") const char text_bad_character[] = "\x95\xb6\x8e\x9a\x82\xaa\x95s\x93K\x93\x96\x82\xc5\x82\xb7.";
 // このファイル名( (15 bytes)
 const char text_no_entry_head[] = "\x82\xb1\x82\xcc\x83t\x83@\x83" "C\x83\x8b\x96\xbc(";
 // )に該当するものはありません. (28 bytes)
@@ -40,19 +47,19 @@ const char text_switch_c[] = "/c";
 // .cfg (4 bytes)
 const char text_config_ext[] = ".cfg";
 // 起動ファイルまたはディレクトリが存在しません. (45 bytes)
-const char text_err_noent[] = "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
+resident_text const char text_err_noent[] = "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
 // メモリが足りません. (19 bytes)
-const char text_err_nomem[] = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
+resident_text_as("err_nomem") const char text_err_nomem[] = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
 // 引数が無効です. (15 bytes)
-const char text_err_inval[] = "\x88\xf8\x90\x94\x82\xaa\x96\xb3\x8c\xf8\x82\xc5\x82\xb7.";
+resident_text const char text_err_inval[] = "\x88\xf8\x90\x94\x82\xaa\x96\xb3\x8c\xf8\x82\xc5\x82\xb7.";
 // 引き数リストが長すぎます. (25 bytes)
-const char text_err_2big[] = "\x88\xf8\x82\xab\x90\x94\x83\x8a\x83X\x83g\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7.";
+resident_text const char text_err_2big[] = "\x88\xf8\x82\xab\x90\x94\x83\x8a\x83X\x83g\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7.";
 // 実行可能形式ではありません. (27 bytes)
-const char text_err_noexec[] = "\x8e\xc0\x8ds\x89\xc2\x94\\\x8c`\x8e\xae\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
+resident_text const char text_err_noexec[] = "\x8e\xc0\x8ds\x89\xc2\x94\\\x8c`\x8e\xae\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
 // Unknown error (13 bytes)
-const char text_err_unknown[] = "Unknown error";
+resident_text const char text_err_unknown[] = "Unknown error";
 // \n何かキーを押して下さい. (24 bytes)
-const char text_key_prompt[] = "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
+resident_text_as("key_prompt") const char text_key_prompt[] = "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
 // このプログラムには386以上のCPUが必要です. (41 bytes)
 // The start-up writes it before any 386 instruction, so it is named from
 // assembly, with its length beside it.

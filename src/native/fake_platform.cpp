@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform.h"
+#include "run.h"
+#include "texts.h"
 #include "streams.h"
 #include "texts.h"
 
@@ -239,6 +241,41 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
         throw fake_overlay_exit{state.overlay_status};
     }
     return (i16)result;
+}
+
+i16 sys_run_batch(const child_batch *b)
+{
+    const u8 *line = b->text + b->first_line;
+    for (u16 i = 0; i < b->lines; ++i) {
+        if (line[0] != 0)
+            out_text(handle_stderr, text_bad_character);
+        if (sys_exec(mode_child, (const char *)b->text, line + 1) == -1) {
+            report_run_error();
+            return 1;
+        }
+        line += line[1] + 3;
+    }
+    return 0;
+}
+
+i16 sys_exec_batch(const child_batch *batch)
+{
+    state.events.push_back("batch");
+    ++state.batches;
+    state.batch_path = (const char *)batch->text;
+    state.batch_lines.clear();
+    const u8 *line = batch->text + batch->first_line;
+    for (u16 i = 0; i < batch->lines; ++i, line += line[1] + 3)
+        state.batch_lines.push_back({line[0], std::string((const char *)line + 1, line[1] + 2u)});
+    state.batch_wait = batch->wait_at_end != 0;
+    if (state.batch_refused)
+        return 0;
+    // As the resident part does: the lines, the key wait, the exit.
+    i16 status = sys_run_batch(batch);
+    if (status == 0 && batch->wait_at_end)
+        wait_for_key();
+    out_flush();
+    throw fake_overlay_exit{status};
 }
 
 i16 key_available()

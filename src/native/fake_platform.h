@@ -39,6 +39,14 @@ struct fake_state {
     std::vector<int> start_results;
     std::vector<int> start_errors;
     int overlay_status = 0;
+    // sys_exec_batch declines, as a platform may when memory is tight.
+    bool batch_refused = false;
+    // What sys_exec_batch was handed: the path, each line as its flag and
+    // tail (count byte, text, CR), the key wait; batches counts the calls.
+    int batches = 0;
+    std::string batch_path;
+    std::vector<std::pair<int, std::string>> batch_lines;
+    bool batch_wait = false;
     // Keys: polls that report nothing before the first key shows up, and
     // the keys themselves.
     int polls_before_keys = 0;

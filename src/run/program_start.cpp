@@ -18,7 +18,7 @@ static bool has_wildcard(const char *s)
 // The command tail: a blank and the text of each entry from entry 1 on,
 // up to the first null or empty entry or the entry that would pass 126
 // bytes; then a carriage return. tail holds tail_size bytes.
-static void build_tail(u8 *tail, const char *const *args)
+void build_tail(u8 *tail, const char *const *args)
 {
     u16 n = 0;
     for (const char *const *a = args + 1; *a != 0 && (*a)[0] != 0; ++a) {
@@ -206,6 +206,29 @@ __attribute__((noinline)) static i16 start_with_tail(u8 mode, const char *path,
     return sys_exec(mode, path, tail);
 }
 
+// The program file in found, and an environment DOS can copy for it.
+__attribute__((noinline)) static bool search(path_builder &found, const char *program)
+{
+    if (!find_program(found, program)) {
+        start_error = ENOENT;
+        return false;
+    }
+    if (sys_environment_size() >= environment_max) {
+        start_error = ENOMEM;
+        return false;
+    }
+    return true;
+}
+
+i16 resolve_program(const char *program, char *full)
+{
+    path_builder found;
+    if (!search(found, program))
+        return -1;
+    str_copy_max(full, found.text, path_buffer_size - 1);
+    return 0;
+}
+
 i16 start_program(u8 mode, const char *program, const char *const *args)
 {
     if (mode != mode_child && mode != mode_overlay) {
@@ -213,13 +236,7 @@ i16 start_program(u8 mode, const char *program, const char *const *args)
         return -1;
     }
     path_builder found;
-    if (!find_program(found, program)) {
-        start_error = ENOENT;
+    if (!search(found, program))
         return -1;
-    }
-    if (sys_environment_size() >= environment_max) {
-        start_error = ENOMEM;
-        return -1;
-    }
     return start_with_tail(mode, found.text, args);
 }

@@ -28,12 +28,17 @@ static const char *const run_error_texts[] = {text_err_noent, text_err_nomem, te
                                               text_err_2big, text_err_noexec, text_err_unknown};
 enum { run_error_count = sizeof run_error_codes / sizeof run_error_codes[0] };
 
-void report_run_error()
+__attribute__((noinline)) const char *run_error_text(i16 error)
 {
     u16 i = 0;
-    while (i < run_error_count && run_error_codes[i] != start_error)
+    while (i < run_error_count && run_error_codes[i] != error)
         ++i;
-    out_stderr(run_error_texts[i]);
+    return run_error_texts[i];
+}
+
+void report_run_error()
+{
+    out_stderr(run_error_text(start_error));
 }
 
 i16 run_command(const char **list)

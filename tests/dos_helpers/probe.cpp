@@ -2,7 +2,7 @@
 // given (command tail with its count byte, program path, environment) and
 // the memory around it, then ends with the status its arguments ask for.
 //
-//   PROBE [/c] [exit=N] [vanish] [anything...]
+//   PROBE [/c] [exit=N] [vanish] [say] [anything...]
 //
 // The log is C:\PROBE.LOG, or the file named by PROBELOG. Each run appends
 //   run
@@ -19,7 +19,10 @@
 //                        nothing has been allocated since)
 //   end
 // exit=N ends with status N; vanish renames the probe's own file to a .OLD
-// name, so that it cannot be started again under its name.
+// name, so that it cannot be started again under its name; say writes
+// "said" and the tail text, with a line end, to standard output and to
+// standard error, so that a test sees where a child's output falls among
+// the launcher's.
 
 #include "dos.h"
 #include "env_block.h"
@@ -146,6 +149,16 @@ static void rename_to_old(const char *path)
     dos_call(r);   // ES = DS
 }
 
+static void say_tail()
+{
+    put("said");
+    put_bytes(psp + 0x81, psp[0x80] <= 126 ? psp[0x80] : 126);
+    put("\r\n");
+    sys_write(handle_stdout, line, line_len);
+    sys_write(handle_stderr, line, line_len);
+    line_len = 0;
+}
+
 int main(int argc, char **argv)
 {
     const char *log = sys_getenv("PROBELOG");
@@ -216,6 +229,8 @@ int main(int argc, char **argv)
             status = (int)parse(argv[i] + 5, 10);
         else if (starts_with(argv[i], "VANISH"))
             rename_to_old(argv[0]);
+        else if (starts_with(argv[i], "SAY"))
+            say_tail();
     }
     return status;
 }

@@ -12,7 +12,7 @@ KEYS = "C:\\BIN\\KEYS.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE"}
 PROMPT = "\r\n何かキーを押して下さい."
 LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
-ENTER, F1, X = "1C0D", "3B00", "2D78"
+ENTER, F1, X, CTRL_C = "1C0D", "3B00", "2D78", "2E03"
 
 
 def key_case(name, log_pattern, keys=(ENTER,), early=(), config="-W\r\n*.MAG  view $a\r\n",
@@ -39,6 +39,10 @@ def children_ran(result):
     assert [r.tail for r in probe_runs(result)] == [b" /c one", b" /c two"]
 
 
+def eleven_ran(result):
+    assert len(probe_runs(result)) == 11, "%d starts" % len(probe_runs(result))
+
+
 CASES = [
     # Polls without a key (n), the prompt (W), polls until the key is put
     # in (I), the key found and read (A R), the buffer found empty (n), end.
@@ -58,6 +62,34 @@ CASES = [
     key_case("after child programs, in a real run", r"nWn+IARnQ",
              config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
              env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    key_case("after child programs, standard input from a file", r"nWn+IAFnQ",
+             config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran,
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    key_case("after child programs, keys typed before the prompt thrown away", r"ARnWn+IARnQ",
+             early=(X,), config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG",
+             stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    # Lines that overflow the batch run with the whole launcher, which
+    # waits as before.
+    key_case("after child programs that overflow the batch", r"nWn+IARnQ",
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             more=eleven_ran),
+    key_case("after child programs that overflow the batch, standard input from a file",
+             r"nWn+IAFnQ",
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}, more=eleven_ran),
+    # Ctrl-C read by the no-echo input is a key like any other, from the
+    # resident part as from the whole launcher.
+    key_case("after child programs, Ctrl-C ends the wait", r"nWn+IARnQ", keys=(CTRL_C,),
+             config="-W\r\n*.MAG  one\r\n  two\r\n", tail=" PIC.MAG", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran),
+    key_case("after child programs that overflow the batch, Ctrl-C ends the wait", r"nWn+IARnQ",
+             keys=(CTRL_C,),
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
+             more=eleven_ran),
     # An overlay takes the launcher's place: no prompt and no polls at all.
     key_case("no wait after an overlay start", r"F[^nAW]*Q", keys=(X,), tail=" PIC.MAG",
              stdout=b"", env={"COMSPEC": "C:\\BIN\\PROBE.COM"}),

@@ -65,9 +65,11 @@ def overlay_holds_little(result, runs):
     assert held <= 1024, "the launcher holds %d bytes below the program" % held
 
 
-def child_holds_the_launcher(result, runs):
-    held = (runs[0].psp - runs[0].parent) * 16
-    assert held > 8192, "a child starts above the whole launcher (%d bytes)" % held
+def child_holds_little(result, runs):
+    # Every child starts right above the resident part.
+    for r in runs:
+        held = (r.psp - r.parent) * 16
+        assert held <= 1536, "a child starts %d bytes above the launcher" % held
 
 
 def the_probe_never_ran(result):
@@ -120,7 +122,7 @@ CASES = [
     probe_case("child mode: three lines in order, status 0 though one exits 1",
                "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
                runs=[(15, " /c one PIC.MAG"), (14, " /c two exit=1"), (9, " /c three")],
-               status=0, stdout=b"", stderr=b"", extra=child_holds_the_launcher),
+               status=0, stdout=b"", stderr=b"", extra=child_holds_little),
     Case("child mode: the second of three cannot start: message, status 1, no key wait",
          tail=" PIC.MAG", programs=WITH_KEYS, env={"COMSPEC": PROBE_PATH},
          files=cfg("-W\r\n*.MAG  first vanish\r\n  second\r\n  third\r\n"),
@@ -219,14 +221,21 @@ def stack_case():
         used = max(r.stack for r in runs)
         assert 0 < used <= size - STACK_ROOM, \
             "%d of the %d stack bytes used, %d must stay free" % (used, size, STACK_ROOM)
+        # All with the whole launcher: its stack is there to be measured.
+        assert min(r.psp - r.parent for r in runs) * 16 > 8192, "a start from the resident part"
 
+    # The lines overflow the batch, so the launcher stays whole; the line
+    # that does not fit and the one after it search along PATH.
+    longs = [("a%d" % i) * 25 + " " + "b" * 50 for i in range(9)]
     return probe_case("the stack leaves room at the deepest point, a search along PATH",
-                      "*.MAG  view $d$p$f$e $a\r\n  again $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
+                      "*.MAG  view $d$p$f$e $a\r\n" + "".join("  %s\r\n" % l for l in longs)
+                      + "  again $a\r\n", tail=" C:\\PIC\\GIRL.MAG",
                       env={"COMSPEC": None, "PATH": "C:\\A;C:\\B\\C;C:\\BIN\\..\\BIN\\SUB",
                            "STACKAT": "%X,%X" % (offset, size)},
                       programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"}),
-                      runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG"),
-                            (25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
+                      runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG")]
+                      + [(len(l) + 4, " /c " + l) for l in longs]
+                      + [(25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
 
 
 CASES.append(stack_case())

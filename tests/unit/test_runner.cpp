@@ -169,7 +169,7 @@ TEST_F(runner, the_key_wait_follows_the_children)
     EXPECT_EQ(run_driver("-W\n*.MAG  one\n  two\n"), 0);
     EXPECT_EQ(fake().starts.size(), 2u);
     EXPECT_EQ(shown(fake().out), shown(key_prompt));
-    EXPECT_EQ(fake().events, (std::vector<std::string>{"exec", "exec", "out", "key"}));
+    EXPECT_EQ(fake().events, (std::vector<std::string>{"batch", "exec", "exec", "out", "key"}));
 }
 
 // The key wait alone.

@@ -1,0 +1,65 @@
+// Child mode from the resident part: the program file is checked once,
+// the plan laid out, and the part runs the lines, moved down in the
+// launcher's place or in place with the launcher left whole.
+
+#include "child_resident.h"
+#include "dos.h"
+#include "overlay.h"
+#include "platform.h"
+#include "run.h"
+
+// Fills the plan for a batch whose text the part finds at text; 0, or the
+// error code when the program file cannot start.
+__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text)
+{
+    program_needs needs;
+    i16 error = inspect_program((const char *)batch->text, &needs);
+    child_plan_record &p = child_plan;
+    p.next_line = (u16)(text + batch->first_line);
+    p.key_handle = 0xFFFF;
+    p.path = text;
+    p.lines = batch->lines;
+    p.wait_at_end = batch->wait_at_end;
+    for (u16 i = 0; i < child_error_codes; ++i)
+        p.error_text[i] = (u16)(unsigned long)run_error_text(start_error_from_dos((u16)(i + 1)));
+    set_exec_params(p.params, 0, 0);
+    return error;
+}
+
+// The link checks that the part, its stack, plan and the largest batch
+// end below .bss, where everything it moves lies; a paragraph more is
+// room for the environment's alignment. So the move always fits.
+i16 sys_exec_batch(const child_batch *batch)
+{
+    u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
+    i16 error = fill_plan(batch, text);
+    if (error != 0) {
+        start_error = error;
+        return -1;
+    }
+    child_plan_record &p = child_plan;
+    p.batch_source = (u16)(unsigned long)batch->text;
+    p.batch_bytes = batch->used;
+    p.env_source = (u16)(unsigned long)dos_environment;
+    p.env_bytes = dos_environment_bytes;
+    child_resident();
+}
+
+i16 sys_run_batch(const child_batch *batch)
+{
+    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text);
+    if (error != 0) {
+        start_error = error;
+        report_run_error();
+        return 1;
+    }
+    u8 status;   // AL
+    asm volatile("pushl %%ebp\n\t"
+                 "movw %1, %%bp\n\t"
+                 "callw child_resident_here\n\t"
+                 "popl %%ebp"
+                 : "=a"(status)
+                 : "r"((u16)(unsigned long)&child_plan)
+                 : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
+    return (i16)status;
+}

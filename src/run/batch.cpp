@@ -1,0 +1,84 @@
+// Child mode holding little memory: every command line of the entry is
+// read and turned into its command tail first, and the platform starts
+// them from a small resident part. An entry that does not fit the batch,
+// or a platform that cannot take over, runs with the whole launcher.
+
+#include "config.h"
+#include "driver.h"
+#include "run.h"
+#include "texts.h"
+
+static child_batch batch;
+
+// A line takes at least 6 bytes (flag, count, " /c", CR): the count of
+// lines cannot pass its byte.
+static_assert(batch_text_size / 6 < 256, "lines counted in a byte");
+
+// Appends n bytes of data; false when they do not fit.
+static bool put(const void *data, u16 n)
+{
+    if (n > batch_text_size - batch.used)
+        return false;
+    u8 *out = batch.text + batch.used;
+    batch.used = (u16)(batch.used + n);
+    const u8 *in = (const u8 *)data;
+    while (n-- != 0)
+        *out++ = *in++;
+    return true;
+}
+
+static bool put_line(u8 bad_character, const char *const *list)
+{
+    u8 line[1 + tail_size];
+    line[0] = bad_character;
+    build_tail(line + 1, list);
+    if (!put(line, (u16)(line[1] + 3)))
+        return false;
+    ++batch.lines;
+    return true;
+}
+
+i16 run_children(const char **list, text_stream *config, i16 *indented)
+{
+    list[1] = text_switch_c;   // the tails start with it
+    // Every line starts the same interpreter: one search serves them all.
+    if (resolve_program(interpreter_name, (char *)batch.text) == -1) {
+        report_run_error();
+        return 1;
+    }
+    batch.wait_at_end = launch_state.wait_at_end;
+    batch.lines = 0;
+    batch.used = (u16)(str_len((const char *)batch.text) + 1);
+    batch.first_line = batch.used;
+    bool whole = true;
+    // A message that reading writes is held with its line and written
+    // just before that line starts: the lines before it have run by then,
+    // as if each line were read just before its start.
+    u8 bad_character = 0;
+    while (whole) {
+        whole = put_line(bad_character, list);
+        if (!whole || *indented == 0)
+            break;
+        bad_character_hold = bad_character_holding;
+        read_command_line(list + arg_first_token, arg_area, config);
+        bad_character = bad_character_hold == bad_character_held;
+        bad_character_hold = bad_character_write;
+        *indented = skip_blanks(config);
+    }
+    out_flush();
+    if (whole) {
+        if (sys_exec_batch(&batch) == -1) {
+            report_run_error();
+            return 1;
+        }
+    }
+    // The whole launcher stays: the lines gathered, then the one that did
+    // not fit; the driver reads and runs the rest as before.
+    if (sys_run_batch(&batch) != 0)
+        return 1;
+    if (whole)
+        return 0;
+    if (bad_character)
+        out_stderr(text_bad_character);
+    return run_command(list);
+}

@@ -1,0 +1,191 @@
+// Child mode: all command lines gathered into one batch that the platform
+// starts, a batch that overflows, the held bad character message, and
+// every line's start, message and status as before.
+
+#include <algorithm>
+
+#include "fixture.h"
+#include "platform.h"
+#include "run.h"
+
+namespace {
+
+class children : public platform_test {};
+
+const char *const program = "C:\\TOOLS\\VXM.COM";
+const std::string noent =
+    "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N"
+    "\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
+const std::string key_prompt =
+    "\r\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
+
+int run(const std::string &config, std::vector<std::string> env = {"COMSPEC=C:\\DOS\\COMMAND.COM"})
+{
+    fake().env = env;
+    fake().cwd[3] = "\\WORK";
+    fake_add_file("C:\\WORK\\VXM.cfg", config);
+    fake_add_file("C:\\DOS\\COMMAND.COM", "x");
+    return fake_run({program, "PIC.MAG"});
+}
+
+std::string tail(const std::string &text) { return std::string(1, (char)text.size()) + text + "\r"; }
+
+std::vector<std::string> tails()
+{
+    std::vector<std::string> r;
+    for (auto &s : fake().starts)
+        r.push_back(s.tail.substr(1, s.tail.size() - 2));
+    return r;
+}
+
+TEST_F(children, every_line_goes_into_one_batch_with_its_tail)
+{
+    fake().later_keys = {{3, 'k'}};
+    EXPECT_EQ(run("-W\n*.MAG  one $a\n  two\n\tthree $f ; note\n*.* other\n"), 0);
+    ASSERT_EQ(fake().batches, 1);
+    EXPECT_EQ(fake().batch_path, "C:\\DOS\\COMMAND.COM");
+    using line = std::pair<int, std::string>;
+    EXPECT_EQ(fake().batch_lines, (std::vector<line>{{0, tail(" /c one PIC.MAG")},
+                                                     {0, tail(" /c two")},
+                                                     {0, tail(" /c three PIC")}}));
+    EXPECT_TRUE(fake().batch_wait);
+    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(tails(), (std::vector<std::string>{" /c one PIC.MAG", " /c two", " /c three PIC"}));
+    for (auto &s : fake().starts) {
+        EXPECT_EQ(s.mode, mode_child);
+        EXPECT_EQ(s.path, "C:\\DOS\\COMMAND.COM");
+    }
+}
+
+TEST_F(children, the_interpreter_is_searched_for_once)
+{
+    fake_add_file("C:\\BIN\\COMMAND.COM", "x");
+    EXPECT_EQ(run("*.MAG  one\n  two\n  three\n", {"PATH=C:\\NONE;C:\\BIN"}), 0);
+    EXPECT_EQ(fake().batch_path, "C:\\BIN\\COMMAND.COM");
+    // The current directory and each PATH directory, as far as the find,
+    // once: no name is asked about twice.
+    auto probes = fake().probes;
+    EXPECT_EQ(probes.size(), 8u);
+    std::sort(probes.begin(), probes.end());
+    EXPECT_EQ(std::unique(probes.begin(), probes.end()), probes.end());
+    EXPECT_EQ(fake().starts.size(), 3u);
+}
+
+TEST_F(children, no_interpreter_stops_before_any_batch)
+{
+    EXPECT_EQ(run("*.MAG  one\n  two\n", {"COMSPEC=C:\\DOS\\NONE.COM"}), 1);
+    EXPECT_EQ(fake().batches, 0);
+    EXPECT_TRUE(fake().starts.empty());
+    EXPECT_EQ(shown(fake().err), shown(noent));
+}
+
+// A lead byte as the last byte of the file: the message is held with its
+// line and written between the start before it and its own.
+TEST_F(children, the_bad_character_message_is_written_just_before_its_line)
+{
+    EXPECT_EQ(run("*.MAG  one\n  two x \x82"), 0);
+    using line = std::pair<int, std::string>;
+    EXPECT_EQ(fake().batch_lines, (std::vector<line>{{0, tail(" /c one")}, {1, tail(" /c two x")}}));
+    EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
+    EXPECT_EQ(fake().events, (std::vector<std::string>{"batch", "exec", "err", "exec"}));
+}
+
+TEST_F(children, a_failed_start_ends_the_batch_with_1_and_no_key_wait)
+{
+    fake().start_results = {0, -1, 0};
+    fake().keys = {'x'};
+    EXPECT_EQ(run("-W\n*.MAG  one\n  two\n  three\n"), 1);
+    EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two"}));
+    EXPECT_EQ(shown(fake().err), shown(noent));
+    EXPECT_EQ(fake().out, "");
+    EXPECT_EQ(fake().polls, 0);
+}
+
+// The platform may decline the batch: the launcher runs it itself.
+TEST_F(children, a_declined_batch_runs_with_the_whole_launcher)
+{
+    fake().batch_refused = true;
+    fake().later_keys = {{3, 'k'}};
+    EXPECT_EQ(run("-W\n*.MAG  one\n  two x \x82"), 0);
+    EXPECT_EQ(fake().batches, 1);
+    EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two x"}));
+    EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
+    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(fake().events,
+              (std::vector<std::string>{"batch", "exec", "err", "exec", "out", "key"}));
+}
+
+// Tail texts of n bytes (" /c " and one word), told apart by their number;
+// the last one has last bytes.
+std::vector<std::string> texts(int lines, int n, int last)
+{
+    std::vector<std::string> r;
+    for (int i = 0; i < lines; ++i) {
+        std::string word = std::to_string(i);
+        word.resize((i + 1 < lines ? n : last) - 4, 'w');
+        r.push_back(" /c " + word);
+    }
+    return r;
+}
+
+std::string entry(const std::vector<std::string> &texts)
+{
+    std::string r = "*.MAG ";
+    for (auto &t : texts)
+        r += " " + t.substr(4) + "\n ";
+    r.pop_back();   // no indented line behind the last
+    return r;
+}
+
+struct budget_case {
+    const char *what;
+    int lines, text, last;
+    int batches;
+};
+
+// The batch holds the path (19 bytes with its terminator) and per line a
+// flag, count byte, text and CR, 1,024 bytes in all: 15 lines of 64 bytes
+// of text fill it exactly.
+const budget_case budget_cases[] = {
+    {"exactly full", 15, 64, 64, 1},
+    {"one byte over", 15, 64, 65, 0},
+    {"two lines", 2, 5, 5, 1},
+    {"the rest of the entry after an overflow", 20, 64, 64, 0},
+    {"the longest tails", 8, 126, 126, 0},
+    {"seven of the longest tails", 7, 126, 126, 1},
+};
+
+class budget_table : public platform_table<budget_case> {};
+
+TEST_P(budget_table, lines_that_overflow_run_with_the_whole_launcher_in_order)
+{
+    const budget_case &c = GetParam();
+    std::vector<std::string> want = texts(c.lines, c.text, c.last);
+    EXPECT_EQ(run(entry(want)), 0) << c.what;
+    EXPECT_EQ(fake().batches, c.batches) << c.what;
+    EXPECT_EQ(tails(), want) << c.what;
+    for (auto &s : fake().starts)
+        EXPECT_EQ(s.mode, mode_child) << c.what;
+    EXPECT_EQ(fake().err, "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases));
+
+// A failed start in the lines run with the whole launcher, and in the
+// lines read after them.
+TEST_F(children, a_failed_start_after_an_overflow_ends_the_run)
+{
+    for (int failing : {3, 17}) {
+        fake_reset();
+        fake().start_results = std::vector<int>(20, 0);
+        fake().start_results[failing] = -1;
+        std::vector<std::string> want = texts(20, 64, 64);
+        EXPECT_EQ(run("-W\n" + entry(want)), 1) << failing;
+        want.resize(failing + 1);
+        EXPECT_EQ(tails(), want) << failing;
+        EXPECT_EQ(shown(fake().err), shown(noent)) << failing;
+        EXPECT_EQ(fake().polls, 0) << failing;
+    }
+}
+
+}  // namespace
