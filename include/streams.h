@@ -33,7 +33,7 @@ private:
     friend void stream_unget(text_stream *s, i16 c);
     friend i16 stream_eof(const text_stream *s);
     friend void stream_skip_line(text_stream *s);
-    friend i16 stream_take(text_stream *s, char *out, u16 room, u16 *taken);
+    friend i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
 };
 
 // Opens path; non-zero on success.
@@ -55,13 +55,14 @@ i16 stream_eof(const text_stream *s);
 // Consumes bytes through the first line feed, whatever stands before it,
 // or to the end of the input, which sets the end-of-file condition.
 void stream_skip_line(text_stream *s);
-// Copies to out, and consumes, the run of bytes that stand next in the
-// current block and can only go on a token: 0x21 to 0x80, half-width
-// katakana, and pairs of a lead byte and a second byte that is no carriage
-// return, the full-width space apart. At most room bytes, never half a
-// pair; *taken is the count copied. Takes nothing while a byte is pushed
-// back, and reads no block for the run: the caller goes on byte by byte
-// where it stops. Returns the byte that stands next, as stream_peek.
-i16 stream_take(text_stream *s, char *out, u16 room, u16 *taken);
+// Appends to buffer, from offset *count, and consumes the run of bytes
+// that stand next in the current block and can only go on a token: 0x21
+// to 0x80, half-width katakana, and pairs of a lead byte and a second
+// byte that is no carriage return, the full-width space apart. *count
+// grows by the bytes copied, never beyond limit and never by half a pair.
+// Copies nothing while a byte is pushed back, and reads no block for the
+// run: the caller goes on byte by byte where it stops. Returns the byte
+// that stands next, as stream_peek.
+i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
 
 #endif

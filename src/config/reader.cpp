@@ -37,9 +37,7 @@ char *read_token(char *buffer, i16 limit, text_stream *s)
     for (;;) {
         // Most of a token stands whole in the block; the byte that ends it
         // is left to be read next, and most often it is a blank.
-        u16 taken;
-        i16 c = stream_take(s, buffer + count, count < limit ? (u16)(limit - count) : 0, &taken);
-        count = (i16)(count + taken);
+        i16 c = stream_take(s, buffer, &count, limit);
         if (c == stream_end && count == 0)
             return 0;
         if (c == stream_end || c == '\n' || is_blank((u8)c)) {

@@ -161,15 +161,15 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
     return (u16)(q - p);
 }
 
-i16 stream_take(text_stream *s, char *out, u16 room, u16 *taken)
+i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit)
 {
-    u16 n = 0;
-    if (s->pushed == stream_end) {
+    i16 room = (i16)(limit - *count);
+    if (s->pushed == stream_end && room > 0) {
         u16 left = (u16)(s->len - s->pos);
-        n = copy_whole(out, s->block + s->pos, left < room ? left : room);
+        u16 n = copy_whole(buffer + *count, s->block + s->pos, left < (u16)room ? left : (u16)room);
         s->pos = (u16)(s->pos + n);
+        *count = (i16)(*count + n);
     }
-    *taken = n;
     // Most often a blank stands next in the block; anything else is for
     // stream_peek.
     if (s->pushed == stream_end && s->pos != s->len && s->block[s->pos] != '\r')

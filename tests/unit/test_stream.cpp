@@ -53,9 +53,9 @@ std::string delivered(const std::string &text, int chunk)
     std::string r;
     char run[stream_block_size];
     for (int guard = 0; guard < 10000; ++guard) {
-        u16 n = 0xFFFF;
-        i16 next = stream_take(s, run, sizeof run, &n);
-        r.append(run, n);
+        i16 n = 0;
+        i16 next = stream_take(s, run, &n, sizeof run);
+        r.append(run, (size_t)n);
         i16 c = stream_get(s);
         EXPECT_EQ(c, next);
         if (c == stream_end)
@@ -113,11 +113,11 @@ TEST_F(stream, reads_nothing_behind_a_ctrl_z_or_an_error)
     EXPECT_EQ(stream_get(s), stream_end);
 }
 
-// stream_take at the start of a block: what it copies within the room and
-// the byte that stopped it, which stays to be read.
+// stream_take at the start of a block: what it copies within the limit
+// and the byte that stopped it, which stays to be read.
 struct take_case {
     std::string text;
-    u16 room;
+    i16 limit;
     std::string taken;
     i16 next;
 };
@@ -127,6 +127,8 @@ const take_case take_cases[] = {
     {"ABCDEFGH IJ", 5, "ABCDE", 'F'},
     {"ABC\x82\xa0" "D", 4, "ABC", 0x82},
     {"ABC\x82\xa0" "D", 5, "ABC\x82\xa0", 'D'},
+    {"ABC", 0, "", 'A'},
+    {"ABC", -1, "", 'A'},
     {"\x21\x7e\x7f\x80\xa0\xdf\x20", 64, "\x21\x7e\x7f\x80\xa0\xdf", ' '},
     {"AB\x1f", 64, "AB", 0x1f},
     {"AB\xfd", 64, "AB", 0xfd},
@@ -140,17 +142,18 @@ const take_case take_cases[] = {
 
 class take_table : public platform_table<take_case> {};
 
-TEST_P(take_table, copies_the_whole_run_within_the_room)
+TEST_P(take_table, copies_the_whole_run_within_the_limit)
 {
     const take_case &c = GetParam();
     text_stream *s = open_text(c.text);
     ASSERT_EQ(stream_peek(s), (u8)c.text[0]);   // the first block is in
     char out[80];
     memset(out, poison, sizeof out);
-    u16 n = 0xFFFF;
-    EXPECT_EQ(stream_take(s, out, c.room, &n), c.next) << shown(c.text);
-    ASSERT_LE(n, c.room);
-    EXPECT_EQ(shown(std::string(out, n)), shown(c.taken)) << shown(c.text);
+    i16 n = 0;
+    EXPECT_EQ(stream_take(s, out, &n, c.limit), c.next) << shown(c.text);
+    ASSERT_LE(n, c.limit < 0 ? 0 : c.limit);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(shown(std::string(out, (size_t)n)), shown(c.taken)) << shown(c.text);
     EXPECT_EQ(out[n], (char)poison) << "wrote past the run";
     EXPECT_EQ(stream_peek(s), c.next) << shown(c.text);
     EXPECT_EQ(stream_eof(s), c.next == stream_end);
@@ -158,25 +161,30 @@ TEST_P(take_table, copies_the_whole_run_within_the_room)
 
 INSTANTIATE_TEST_SUITE_P(texts, take_table, ::testing::ValuesIn(take_cases));
 
-TEST_F(stream, take_copies_nothing_before_a_block_or_behind_a_pushed_back_byte)
+TEST_F(stream, take_appends_behind_the_count_and_not_behind_a_pushed_back_byte)
 {
     text_stream *s = open_text("ABC DEF");
     char out[16];
-    u16 n = 0xFFFF;
-    EXPECT_EQ(stream_take(s, out, sizeof out, &n), 'A');   // no block was in
+    memset(out, poison, sizeof out);
+    i16 n = 0;
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), 'A');   // no block was in
     EXPECT_EQ(n, 0);
     EXPECT_EQ(stream_get(s), 'A');
     stream_unget(s, 'x');
-    EXPECT_EQ(stream_take(s, out, sizeof out, &n), 'x');
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), 'x');
     EXPECT_EQ(n, 0);
     EXPECT_EQ(stream_get(s), 'x');
-    EXPECT_EQ(stream_take(s, out, sizeof out, &n), ' ');
-    EXPECT_EQ(std::string(out, n), "BC");
-    EXPECT_EQ(stream_take(s, out, 0, &n), ' ');
-    EXPECT_EQ(n, 0);
+    n = 3;
+    EXPECT_EQ(stream_take(s, out, &n, 4), 'C');
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(out[3], 'B');
+    EXPECT_EQ(out[2], (char)poison);
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), ' ');
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(out[4], 'C');
     EXPECT_EQ(rest_of(s), " DEF");
-    EXPECT_EQ(stream_take(s, out, sizeof out, &n), stream_end);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), stream_end);
+    EXPECT_EQ(n, 5);
     EXPECT_TRUE(stream_eof(s));
 }
 
