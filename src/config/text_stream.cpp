@@ -29,9 +29,9 @@ i16 stream_handle(const text_stream *s)
 
 // Once block[pos..len) is used up, reads the next block; non-zero when it
 // holds a byte, 0 at the end of the input. Out of line, as stream_peek:
-// inlined into the block scans, either made every call of theirs save
-// registers for what runs once a block (2% more instructions in the
-// native scan).
+// the native build inlines both into the block scans, whose every call
+// then saves registers for what runs once a block (4% more instructions
+// in the native scan; the DOS build is the same either way).
 __attribute__((noinline)) i16 text_stream::fill(text_stream *s)
 {
     if (s->finished)
@@ -130,7 +130,10 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
     const u8 *stop = p + n;
     // Four bytes at a time while all four are 0x21 to 0x7F: adding 0x5F
     // sets the top bit of exactly those bytes below 0x80 that are 0x21 or
-    // more (a carry only comes from a byte that fails anyway).
+    // more (a carry only comes from a byte that fails anyway). Finding the
+    // last of 10,000 entries takes 4.3% less time with it in DOSBox at
+    // fixed cycles (689 -> 659 ms) and 2.5% fewer instructions natively,
+    // for 53 bytes of VXM.COM.
     while (stop - q >= 4) {
         u32 x;
         __builtin_memcpy(&x, q, 4);
