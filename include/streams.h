@@ -10,7 +10,12 @@ enum { stream_end = -1, stream_block_size = 512 };
 
 // A file read in text mode: carriage returns removed, the first Ctrl-Z
 // ends the input, one byte of push-back, an end-of-file condition.
+//
+// The record is declared here only so that a stream can live in static
+// storage; its fields are private to text_stream.cpp, which alone reads
+// or writes them, through the procedures named friends below.
 struct text_stream {
+private:
     i16 handle;
     i16 pushed;          // pushed-back byte, or stream_end for none
     u16 pos, len;        // unread bytes of block are block[pos..len), with
@@ -18,10 +23,23 @@ struct text_stream {
     u8 at_eof;           // the end-of-file condition
     u8 finished;         // Ctrl-Z, end of file or a read error was met
     u8 block[stream_block_size];
+
+    static i16 fill(text_stream *s);
+
+    friend i16 stream_open(text_stream *s, const char *path);
+    friend i16 stream_handle(const text_stream *s);
+    friend i16 stream_get(text_stream *s);
+    friend i16 stream_peek(text_stream *s);
+    friend void stream_unget(text_stream *s, i16 c);
+    friend i16 stream_eof(const text_stream *s);
+    friend void stream_skip_line(text_stream *s);
+    friend i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
 };
 
 // Opens path; non-zero on success.
 i16 stream_open(text_stream *s, const char *path);
+// The platform handle of an open stream.
+i16 stream_handle(const text_stream *s);
 // The next byte 0..255, or stream_end.
 i16 stream_get(text_stream *s);
 // The byte stream_get would give, left to be read; the end-of-file
@@ -32,9 +50,19 @@ i16 stream_peek(text_stream *s);
 void stream_unget(text_stream *s, i16 c);
 i16 stream_eof(const text_stream *s);
 
-// For scans over the block itself, which go behind the pushed-back byte:
-// once block[pos..len) is used up, reads the next block; non-zero when it
-// holds a byte, 0 at the end of the input.
-i16 stream_fill(text_stream *s);
+// The scans over whole blocks, for the reader's hot paths.
+//
+// Consumes bytes through the first line feed, whatever stands before it,
+// or to the end of the input, which sets the end-of-file condition.
+void stream_skip_line(text_stream *s);
+// Appends to buffer, from offset *count, and consumes the run of bytes
+// that stand next in the current block and can only go on a token: 0x21
+// to 0x80, half-width katakana, and pairs of a lead byte and a second
+// byte that is no carriage return, the full-width space apart. *count
+// grows by the bytes copied, never beyond limit and never by half a pair.
+// Copies nothing while a byte is pushed back, and reads no block for the
+// run: the caller goes on byte by byte where it stops. Returns the byte
+// that stands next, as stream_peek.
+i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
 
 #endif

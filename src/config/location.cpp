@@ -22,8 +22,8 @@ static text_stream *try_open(const char *path)
 {
     if (!stream_open(&config_stream, path))
         return 0;
-    if (sys_is_device(config_stream.handle)) {
-        sys_close(config_stream.handle);
+    if (sys_is_device(stream_handle(&config_stream))) {
+        sys_close(stream_handle(&config_stream));
         return 0;
     }
     return &config_stream;

@@ -1,7 +1,5 @@
 // Finding the entry whose pattern matches the file name.
 
-#include <stddef.h>
-
 #include "config.h"
 #include "platform.h"
 #include "texts.h"
@@ -35,16 +33,16 @@ void split_match_name(const char *name, file_name_parts *parts)
     }
 }
 
+// An empty part of the pattern matches any part of the name.
+static bool part_matches(const char *want, const char *have)
+{
+    return want[0] == 0 || match_part(want, have) == 0;
+}
+
 static bool parts_match(const file_name_parts &want, const file_name_parts &have)
 {
-    static const u8 at[4] = {offsetof(file_name_parts, drive), offsetof(file_name_parts, dir),
-                             offsetof(file_name_parts, name), offsetof(file_name_parts, ext)};
-    for (u8 offset : at) {
-        const char *wanted = (const char *)&want + offset;
-        if (wanted[0] != 0 && match_part(wanted, (const char *)&have + offset) != 0)
-            return false;
-    }
-    return true;
+    return part_matches(want.drive, have.drive) && part_matches(want.dir, have.dir) &&
+           part_matches(want.name, have.name) && part_matches(want.ext, have.ext);
 }
 
 i16 match_split_name(const char *pattern, const file_name_parts *have)

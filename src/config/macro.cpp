@@ -36,32 +36,39 @@ __attribute__((noinline)) static bool put_byte(expansion &e, char c)
     return put(e, &text, 1);
 }
 
-// The macro letters, as case folding leaves them: $D, $P, $F and $E write
-// one part each, $A the four one after another; the rest one fixed byte
-// each, "$s" a blank.
-static const char macro_letters[] = "DPFEA$;ST";
-static const char macro_bytes[] = "$; \t";
-enum { macro_all_parts = 4 };
-
 // Writes the macro that letter selects; a letter that is no macro writes
 // nothing. False when it does not fit.
 static bool put_macro(expansion &e, char letter, const file_name_parts &parts)
 {
-    static const char comma[] = "\x81\x41";   // the Shift-JIS comma, not a full-width space
+    // "$S" alone keeps its case: the Shift-JIS comma, where "$s" is a blank.
+    static const char comma[] = "\x81\x41";   // not a full-width space
+    const char *pieces[4] = {parts.drive, parts.dir, parts.name, parts.ext};
     if (letter == 'S') {
         const char *text = comma;
         return put(e, &text, 1);
     }
-    char up = (char)upper_ascii((u8)letter);
-    u16 i = 0;
-    while (macro_letters[i] != 0 && macro_letters[i] != up)
-        ++i;
-    const char *pieces[4] = {parts.drive, parts.dir, parts.name, parts.ext};
-    if (i == macro_all_parts)
+    switch (upper_ascii((u8)letter)) {
+    case 'D':
+        return put(e, pieces, 1);
+    case 'P':
+        return put(e, pieces + 1, 1);
+    case 'F':
+        return put(e, pieces + 2, 1);
+    case 'E':
+        return put(e, pieces + 3, 1);
+    case 'A':
         return put(e, pieces, 4);
-    if (i < macro_all_parts)
-        return put(e, pieces + i, 1);
-    return macro_letters[i] == 0 || put_byte(e, macro_bytes[i - macro_all_parts - 1]);
+    case '$':
+        return put_byte(e, '$');
+    case ';':
+        return put_byte(e, ';');
+    case 'S':
+        return put_byte(e, ' ');
+    case 'T':
+        return put_byte(e, '\t');
+    default:
+        return true;
+    }
 }
 
 i16 expand_token(char *token, i16 room)

@@ -60,7 +60,8 @@ inline text_stream *open_text(const std::string &bytes)
     static int serial;
     std::string path = "TEXT" + std::to_string(++serial) + ".CFG";
     fake_add_file(path, bytes);
-    memset(&stream, poison, sizeof stream);
+    // Poisoned, fields and block alike, so that stream_open must set all it uses.
+    memset(static_cast<void *>(&stream), poison, sizeof stream);
     return stream_open(&stream, path.c_str()) ? &stream : nullptr;
 }
 

@@ -1,5 +1,6 @@
-// The block scans under the reader: find_byte, stream_fill, stream_peek,
-// the primitives at the byte-class edges inside a block.
+// The block scans under the reader: find_byte, the stream's delivery,
+// stream_take and stream_skip_line, the primitives over blocks of every
+// size and at the byte-class edges inside a block.
 
 #include "fixture.h"
 
@@ -44,68 +45,170 @@ TEST(find_byte, looks_at_no_byte_beyond_the_count)
     EXPECT_EQ(find_byte(bytes + 1, 0, 'b'), 0);
 }
 
-// Everything stream_fill hands over, block after block, at a read size.
-std::string filled(const std::string &text, int chunk)
+// Everything the stream delivers at a read size, read as the token reader
+// does: the run stream_take copies from the block, then one byte by
+// stream_get where it stops.
+std::string delivered(const std::string &text, int chunk)
 {
     fake().read_chunk = chunk;
     text_stream *s = open_text(text);
     std::string r;
-    for (int guard = 0; guard < 10000 && stream_fill(s); ++guard) {
-        r.append((const char *)s->block + s->pos, s->len - s->pos);
-        s->pos = s->len;
+    char run[stream_block_size];
+    for (int guard = 0; guard < 10000; ++guard) {
+        i16 n = 0;
+        i16 next = stream_take(s, run, &n, sizeof run);
+        r.append(run, (size_t)n);
+        i16 c = stream_get(s);
+        EXPECT_EQ(c, next);
+        if (c == stream_end)
+            break;
+        r += (char)c;
     }
-    EXPECT_EQ(stream_fill(s), 0);
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
     return r;
 }
 
-struct fill_case {
+struct delivery_case {
     const char *what;
-    std::string text, blocks;
+    std::string text, bytes;
 };
 
-const fill_case fill_cases[] = {
+const delivery_case delivery_cases[] = {
     {"empty", "", ""},
-    {"AB_cr_lf_CD", "AB\r\nCD", "AB\r\nCD"},
+    {"AB_cr_lf_CD", "AB\r\nCD", "AB\nCD"},
     {"AB_ctrlz_CD", "AB\x1a" "CD", "AB"},
     {"ctrlz_AB", "\x1a" "AB", ""},
     {"AB_ctrlz", "AB\x1a", "AB"},
     {"A_ctrlz_ctrlz_B", "A\x1a\x1a" "B", "A"},
+    {"AB_pair_split_by_cr_CD_cr", "AB\x82\r\xa0" "CD\r", "AB\x82\xa0" "CD"},
+    {"cr_cr_cr", "\r\r\r", ""},
     {"x700_ctrlz_tail", std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
     {"y1024", std::string(1024, 'y'), std::string(1024, 'y')},
 };
 
-class fill_table : public platform_table<fill_case> {};
+class delivery_table : public platform_table<delivery_case> {};
 
-TEST_P(fill_table, hands_over_the_bytes_up_to_the_first_ctrl_z)
+TEST_P(delivery_table, gives_the_bytes_up_to_the_first_ctrl_z_without_carriage_returns)
 {
-    const fill_case &c = GetParam();
+    const delivery_case &c = GetParam();
     for (int chunk : {1, 2, 3, 7, 511, 512, 4096})
-        EXPECT_EQ(shown(filled(c.text, chunk)), shown(c.blocks))
+        EXPECT_EQ(shown(delivered(c.text, chunk)), shown(c.bytes))
             << shown(c.text) << " in reads of " << chunk;
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, fill_table, ::testing::ValuesIn(fill_cases),
-                         named(fill_cases));
+INSTANTIATE_TEST_SUITE_P(texts, delivery_table, ::testing::ValuesIn(delivery_cases),
+                         named(delivery_cases));
 
 class stream : public platform_test {};
 
-TEST_F(stream, fill_reads_nothing_behind_a_ctrl_z_or_an_error)
+TEST_F(stream, reads_nothing_behind_a_ctrl_z_or_an_error)
 {
     fake().read_chunk = 2;
     text_stream *s = open_text("A\x1a" "BCDEF");
-    ASSERT_TRUE(stream_fill(s));
-    EXPECT_EQ(s->len - s->pos, 1);
-    s->pos = s->len;
-    EXPECT_EQ(stream_fill(s), 0);
-    EXPECT_EQ(stream_fill(s), 0);
+    EXPECT_EQ(rest_of(s), "A");
+    EXPECT_EQ(stream_get(s), stream_end);
 
     fake_reset();
+    fake().read_chunk = 2;
     fake().read_error_after = 2;
     s = open_text("ABCDEF");
-    ASSERT_TRUE(stream_fill(s));
-    EXPECT_EQ(s->len - s->pos, 2);
-    s->pos = s->len;
-    EXPECT_EQ(stream_fill(s), 0);
+    EXPECT_EQ(rest_of(s), "AB");
+    EXPECT_EQ(stream_get(s), stream_end);
+}
+
+// stream_take at the start of a block: what it copies within the limit
+// and the byte that stopped it, which stays to be read.
+struct take_case {
+    const char *what;
+    std::string text;
+    i16 limit;
+    std::string taken;
+    i16 next;
+};
+
+const take_case take_cases[] = {
+    {"plain run up to a blank", "ABCDEFGH IJ", 64, "ABCDEFGH", ' '},
+    {"plain run cut by the limit", "ABCDEFGH IJ", 5, "ABCDE", 'F'},
+    {"a pair that the limit would split", "ABC\x82\xa0" "D", 4, "ABC", 0x82},
+    {"a pair within the limit", "ABC\x82\xa0" "D", 5, "ABC\x82\xa0", 'D'},
+    {"limit 0", "ABC", 0, "", 'A'},
+    {"negative limit", "ABC", -1, "", 'A'},
+    {"byte-class edges 21 7E 7F 80 A0 DF", "\x21\x7e\x7f\x80\xa0\xdf\x20", 64, "\x21\x7e\x7f\x80\xa0\xdf", ' '},
+    {"control byte 1F stops", "AB\x1f", 64, "AB", 0x1f},
+    {"FD stops", "AB\xfd", 64, "AB", 0xfd},
+    {"lead bytes and blanks mixed", "AB\xa0\x81 \x9f\n\xe0\x0d\xfc\x40\t", 64, "AB\xa0\x81 \x9f\n", 0xe0},
+    {"full-width space stops", "AB\x81\x40" "CD", 64, "AB", 0x81},
+    {"a pair other than the full-width space", "AB\x81\x41" "CD", 64, "AB\x81\x41" "CD", stream_end},
+    {"carriage return inside the block", "ABCDE\rF", 64, "ABCDE", 'F'},
+    {"lead byte at the end", "AB\x82", 64, "AB", 0x82},
+    {"line feed first", "\n", 64, "", '\n'},
+};
+
+class take_table : public platform_table<take_case> {};
+
+TEST_P(take_table, copies_the_whole_run_within_the_limit)
+{
+    const take_case &c = GetParam();
+    text_stream *s = open_text(c.text);
+    ASSERT_EQ(stream_peek(s), (u8)c.text[0]);   // the first block is in
+    char out[80];
+    memset(out, poison, sizeof out);
+    i16 n = 0;
+    EXPECT_EQ(stream_take(s, out, &n, c.limit), c.next) << shown(c.text);
+    ASSERT_LE(n, c.limit < 0 ? 0 : c.limit);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(shown(std::string(out, (size_t)n)), shown(c.taken)) << shown(c.text);
+    EXPECT_EQ(out[n], (char)poison) << "wrote past the run";
+    EXPECT_EQ(stream_peek(s), c.next) << shown(c.text);
+    EXPECT_EQ(stream_eof(s), c.next == stream_end);
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, take_table, ::testing::ValuesIn(take_cases),
+                         named(take_cases));
+
+TEST_F(stream, take_appends_behind_the_count_and_not_behind_a_pushed_back_byte)
+{
+    text_stream *s = open_text("ABC DEF");
+    char out[16];
+    memset(out, poison, sizeof out);
+    i16 n = 0;
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), 'A');   // no block was in
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(stream_get(s), 'A');
+    stream_unget(s, 'x');
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), 'x');
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(stream_get(s), 'x');
+    n = 3;
+    EXPECT_EQ(stream_take(s, out, &n, 4), 'C');
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(out[3], 'B');
+    EXPECT_EQ(out[2], (char)poison);
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), ' ');
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(out[4], 'C');
+    EXPECT_EQ(rest_of(s), " DEF");
+    EXPECT_EQ(stream_take(s, out, &n, sizeof out), stream_end);
+    EXPECT_EQ(n, 5);
+    EXPECT_TRUE(stream_eof(s));
+}
+
+TEST_F(stream, skip_line_takes_a_pushed_back_byte_first)
+{
+    text_stream *s = open_text("AB\nCD\nEF");
+    EXPECT_EQ(stream_get(s), 'A');
+    stream_unget(s, '\n');
+    stream_skip_line(s);
+    EXPECT_EQ(stream_get(s), 'B');
+    stream_unget(s, 'x');
+    stream_skip_line(s);
+    EXPECT_FALSE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), 'C');
+    stream_skip_line(s);
+    stream_skip_line(s);
+    EXPECT_TRUE(stream_eof(s));
+    EXPECT_EQ(stream_get(s), stream_end);
 }
 
 TEST_F(stream, peek_leaves_the_byte_to_be_read)
