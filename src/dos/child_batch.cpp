@@ -9,11 +9,17 @@
 #include "run.h"
 
 // Fills the plan for a batch whose text the part finds at text; 0, or the
-// error code when the program file cannot start.
-__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text)
+// error code when the program file cannot start. The program must fit
+// the memory free while the lines run, with our block shrunk to keep
+// paragraphs: DOS would load a .COM cut short, or an .EXE with less than
+// its minimum, on some kernels.
+__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text, u16 keep)
 {
     program_needs needs;
-    i16 error = inspect_program((const char *)batch->text, &needs);
+    const char *path = (const char *)batch->text;
+    i16 error = inspect_program(path, &needs);
+    if (error == 0 && needs.paragraphs > room_after_shrink(keep, str_len(path)))
+        error = ENOMEM;
     child_plan_record &p = child_plan;
     p.next_line = (u16)(text + batch->first_line);
     p.key_handle = 0xFFFF;
@@ -32,7 +38,11 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
 i16 sys_exec_batch(const child_batch *batch)
 {
     u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
-    i16 error = fill_plan(batch, text);
+    // As the part lays it out: the batch, the environment on the next
+    // paragraph, the block ending with it.
+    u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
+    u16 keep = (u16)((env_at + dos_environment_bytes + 15u) >> 4);
+    i16 error = fill_plan(batch, text, keep);
     if (error != 0) {
         start_error = error;
         return -1;
@@ -47,7 +57,7 @@ i16 sys_exec_batch(const child_batch *batch)
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text);
+    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text, keep_whole);
     if (error != 0) {
         start_error = error;
         report_run_error();

@@ -52,7 +52,7 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
         return overlay_exec(full_path, tail, needs);
     // DOS checks less on some kernels: a .COM too large for its segment
     // is loaded cut short, an .EXE given less than its minimum.
-    if (needs.paragraphs > child_room(str_len(full_path))) {
+    if (needs.paragraphs > room_after_shrink(keep_whole, str_len(full_path))) {
         start_error = ENOMEM;
         return -1;
     }
