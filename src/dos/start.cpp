@@ -23,16 +23,21 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
-// Entry at 100h. The processor test comes first, in 8086 code: FLAGS
-// bits 12-15 always read set on an 8086/V30/186 and always clear on a 286
-// in real mode; on a 386 or later they follow what was written (bit 15
-// excepted). Older processors get the refusal on standard error and
-// status 1. Then: check the memory DOS gave us, zero .bss, load the whole
-// of ESP (32-bit addressing needs its upper half zero) and go on in C++.
+// Entry at 100h: a jump, in 8086 code, over child mode's resident part,
+// so that the rest of the start-up lies in memory the part gives up. The
+// processor test comes first, in 8086 code: FLAGS bits 12-15 always read
+// set on an 8086/V30/186 and always clear on a 286 in real mode; on a 386
+// or later they follow what was written (bit 15 excepted). Older
+// processors get the refusal on standard error and status 1. Then: check
+// the memory DOS gave us, zero .bss, load the whole of ESP (32-bit
+// addressing needs its upper half zero) and go on in C++.
 asm(".section .startup,\"ax\"\n"
     ".code16\n"
-    ".globl _start, cpu_checked\n"
+    ".globl _start, cpu_check, cpu_checked\n"
     "_start:\n"
+    "    jmp cpu_check\n"
+    ".section .startup.rest,\"ax\"\n"
+    "cpu_check:\n"
     "    pushf\n"
     "    pushf\n"
     "    popw %ax\n"
