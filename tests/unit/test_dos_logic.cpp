@@ -10,6 +10,7 @@
 #include "memory_plan.h"
 #include "program_file.h"
 #include "platform.h"
+#include "row_names.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ TEST_P(env_table, reads_the_block_and_writes_it_well_formed)
     EXPECT_EQ(std::string(same.begin(), same.begin() + (long)c.copy.size()), c.copy);
 }
 
-INSTANTIATE_TEST_SUITE_P(blocks, env_table, ::testing::ValuesIn(env_cases));
+INSTANTIATE_TEST_SUITE_P(blocks, env_table, ::testing::ValuesIn(env_cases),
+                         named(env_cases));
 
 TEST(env_block, without_the_path_looked_for_only_the_strings_count)
 {
@@ -166,7 +168,8 @@ TEST_P(program_table, tells_what_the_program_needs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(files, program_table, ::testing::ValuesIn(program_cases));
+INSTANTIATE_TEST_SUITE_P(files, program_table, ::testing::ValuesIn(program_cases),
+                         named(program_cases));
 
 mcb_fields mcb(u8 type, u16 owner, u16 size) { return mcb_fields{type, owner, size}; }
 
@@ -218,7 +221,8 @@ TEST_P(mcb_walk_table, adds_the_free_blocks_behind_ours)
     EXPECT_EQ(w.freed, c.freed);
 }
 
-INSTANTIATE_TEST_SUITE_P(chains, mcb_walk_table, ::testing::ValuesIn(walk_cases));
+INSTANTIATE_TEST_SUITE_P(chains, mcb_walk_table, ::testing::ValuesIn(walk_cases),
+                         named(walk_cases));
 
 TEST(memory_plan, keeping_the_whole_block_frees_nothing)
 {
