@@ -8,18 +8,13 @@
 #include "platform.h"
 #include "run.h"
 
-// Fills the plan for a batch whose text the part finds at text; 0, or the
-// error code when the program file cannot start. The program must fit
-// the memory free while the lines run, with our block shrunk to keep
-// paragraphs: DOS would load a .COM cut short, or an .EXE with less than
-// its minimum, on some kernels.
+// Fills the plan for a batch whose text the part finds at text; 0, or -1
+// with start_error set when the program file cannot start or would not
+// fit the memory free while the lines run, with our block shrunk to keep
+// paragraphs.
 __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text, u16 keep)
 {
     program_needs needs;
-    const char *path = (const char *)batch->text;
-    i16 error = inspect_program(path, &needs);
-    if (error == 0 && needs.paragraphs > room_after_shrink(keep, str_len(path)))
-        error = ENOMEM;
     child_plan_record &p = child_plan;
     p.next_line = (u16)(text + batch->first_line);
     p.key_handle = 0xFFFF;
@@ -29,7 +24,7 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
     for (u16 i = 0; i < child_error_codes; ++i)
         p.error_text[i] = (u16)(unsigned long)run_error_text(start_error_from_dos((u16)(i + 1)));
     set_exec_params(p.params, 0, 0);
-    return error;
+    return check_program((const char *)batch->text, keep, &needs);
 }
 
 // The link checks that the part, its stack, plan and the largest batch
@@ -41,12 +36,8 @@ i16 sys_exec_batch(const child_batch *batch)
     // As the part lays it out: the batch, the environment on the next
     // paragraph, the block ending with it.
     u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
-    u16 keep = (u16)((env_at + dos_environment_bytes + 15u) >> 4);
-    i16 error = fill_plan(batch, text, keep);
-    if (error != 0) {
-        start_error = error;
+    if (fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4)) != 0)
         return -1;
-    }
     child_plan_record &p = child_plan;
     p.batch_source = (u16)(unsigned long)batch->text;
     p.batch_bytes = batch->used;
@@ -57,9 +48,7 @@ i16 sys_exec_batch(const child_batch *batch)
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text, keep_whole);
-    if (error != 0) {
-        start_error = error;
+    if (fill_plan(batch, (u16)(unsigned long)batch->text, keep_whole) != 0) {
         report_run_error();
         return 1;
     }

@@ -17,6 +17,10 @@ struct program_needs {
 // program DOS can load: a non-empty .COM image or a sound 'MZ' header.
 i16 inspect_program(const char *path, program_needs *needs);
 
+// inspect_program, and the program must also fit the room it finds with
+// our block shrunk to keep paragraphs. 0, or -1 with start_error set.
+i16 check_program(const char *path, u16 keep, program_needs *needs);
+
 // DOS error code of load-and-execute or of the file services, as an
 // error code of a failed start.
 i16 start_error_from_dos(u16 code);
