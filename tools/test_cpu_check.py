@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """The processor test at the start of the unpacked image (reached by the
 jump at its entry) and of the packed program, and the refusal it leads to,
-must be 8086 code: every instruction
-there is disassembled as 8086 code and must be one an 8086 runs. Run by
-ctest with the build directory.
+must be 8086 code: every instruction there is disassembled as 8086 code
+and must be one an 8086 runs. Run by ctest with the build directory.
 
     test_cpu_check.py BUILD_DIR
 """
