@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The processor test at the start of the unpacked image and of the packed
-program, and the refusal it leads to, must be 8086 code: every instruction
-there is disassembled as 8086 code and must be one an 8086 runs. Run by
-ctest with the build directory.
+"""The processor test at the start of the unpacked image (reached by the
+jump at its entry) and of the packed program, and the refusal it leads to,
+must be 8086 code: every instruction there is disassembled as 8086 code
+and must be one an 8086 runs. Run by ctest with the build directory.
 
     test_cpu_check.py BUILD_DIR
 """
@@ -50,7 +50,12 @@ def main():
     image = build + "/VXM.BIN"
     map_text = open(build + "/VXM.map").read()
     checked = int(re.search(r"0x([0-9a-f]+)\s+cpu_checked\n", map_text).group(1), 16)
-    rows = check_region("unpacked start", image, 0x100, checked)
+    check = int(re.search(r"0x([0-9a-f]+)\s+cpu_check\n", map_text).group(1), 16)
+    # The entry is one jump over the resident part, straight to the test.
+    entry = decode(image, 0x100, 0x103)
+    assert [r[1] for r in entry] == ["jmp"] and int(entry[0][2], 16) == check, \
+        "the unpacked start is not a jump to the test: %r" % entry
+    rows = check_region("unpacked start", image, check, checked)
     assert rows[0][1] == "pushf", "the unpacked start does not begin with the test"
 
     packed = build + "/VXM.COM"

@@ -8,12 +8,13 @@
 #include "platform.h"
 #include "run.h"
 
-// Fills the plan for a batch whose text the part finds at text; 0, or the
-// error code when the program file cannot start.
-__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text)
+// Fills the plan for a batch whose text the part finds at text; 0, or -1
+// with start_error set when the program file cannot start or would not
+// fit the memory free while the lines run, with our block shrunk to keep
+// paragraphs.
+__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text, u16 keep)
 {
     program_needs needs;
-    i16 error = inspect_program((const char *)batch->text, &needs);
     child_plan_record &p = child_plan;
     p.next_line = (u16)(text + batch->first_line);
     p.key_handle = 0xFFFF;
@@ -23,7 +24,7 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
     for (u16 i = 0; i < child_error_codes; ++i)
         p.error_text[i] = (u16)(unsigned long)run_error_text(start_error_from_dos((u16)(i + 1)));
     set_exec_params(p.params, 0, 0);
-    return error;
+    return check_program((const char *)batch->text, keep, &needs);
 }
 
 // The link checks that the part, its stack, plan and the largest batch
@@ -32,11 +33,11 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
 i16 sys_exec_batch(const child_batch *batch)
 {
     u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
-    i16 error = fill_plan(batch, text);
-    if (error != 0) {
-        start_error = error;
+    // As the part lays it out: the batch, the environment on the next
+    // paragraph, the block ending with it.
+    u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
+    if (fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4)) != 0)
         return -1;
-    }
     child_plan_record &p = child_plan;
     p.batch_source = (u16)(unsigned long)batch->text;
     p.batch_bytes = batch->used;
@@ -47,9 +48,7 @@ i16 sys_exec_batch(const child_batch *batch)
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text);
-    if (error != 0) {
-        start_error = error;
+    if (fill_plan(batch, (u16)(unsigned long)batch->text, keep_whole) != 0) {
         report_run_error();
         return 1;
     }

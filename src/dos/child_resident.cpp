@@ -1,5 +1,5 @@
 // The resident part of child mode, 16-bit code that runs where it was
-// linked: right behind the start-up code, which the linker script puts
+// linked: right behind the entry jump, which the linker script puts
 // first. Above it lie the texts it writes, its stack (zeroed, so that a
 // probe can tell how deep it went) and its data: the plan, then the batch
 // text.

@@ -1,5 +1,5 @@
 // Child mode from a small resident part. It lies at the start of the
-// image, right behind the start-up code, with the texts it writes after
+// image, right behind the entry jump, with the texts it writes after
 // it (sections .rodata.resident*). It moves its stack, plan, the batch and
 // the environment down behind them, gives up the rest of the launcher's
 // memory and starts the lines one by one; or it starts them in place,

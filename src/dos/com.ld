@@ -1,5 +1,6 @@
-/* A flat .COM: loaded at offset 100h of the PSP's segment, start-up first.
-   The stack and the zeroed storage follow the image and are not stored. */
+/* A flat .COM: loaded at offset 100h of the PSP's segment, its entry (a
+   jump to the rest of the start-up) first. The stack and the zeroed
+   storage follow the image and are not stored. */
 OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -21,6 +22,8 @@ SECTIONS
         *(.rodata.resident .rodata.resident.*)
         . = ALIGN(2);
         __resident_end = .;
+        /* The rest of the start-up, reached by the jump at 100h. */
+        KEEP(*(.startup.rest))
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }

@@ -39,23 +39,26 @@ i16 inspect_program(const char *path, program_needs *needs)
     return program_paragraphs(header, read.ax, size, &needs->paragraphs);
 }
 
-i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+i16 check_program(const char *path, u16 keep, program_needs *needs)
 {
-    program_needs needs = {0};
-    i16 error = mode == mode_child || mode == mode_overlay ? inspect_program(full_path, &needs)
-                                                            : (i16)EINVAL;
-    if (error != 0) {
-        start_error = error;
-        return -1;
-    }
-    if (mode == mode_overlay)
-        return overlay_exec(full_path, tail, needs);
+    i16 error = inspect_program(path, needs);
     // DOS checks less on some kernels: a .COM too large for its segment
     // is loaded cut short, an .EXE given less than its minimum.
-    if (needs.paragraphs > child_room(str_len(full_path))) {
-        start_error = ENOMEM;
+    if (error == 0 && needs->paragraphs > room_after_shrink(keep, str_len(path)))
+        error = ENOMEM;
+    start_error = error;
+    return error != 0 ? -1 : 0;
+}
+
+i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+{
+    program_needs needs;
+    // An overlay is held to the room it would find with nothing kept here;
+    // it then checks the room beside its resident part itself.
+    if (check_program(full_path, mode == mode_child ? keep_whole : 0, &needs) != 0)
         return -1;
-    }
+    if (mode != mode_child)
+        return overlay_exec(full_path, tail, needs);
     u16 code;
     if (!dos_load_exec(full_path, tail, &code)) {
         start_error = start_error_from_dos(code);

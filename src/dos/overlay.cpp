@@ -21,26 +21,19 @@ static u16 largest_free_block()
     return r.bx;
 }
 
-// The room DOS could give the program once our block has shrunk to keep
+// The room DOS could give a program once our block has shrunk to keep
 // paragraphs: the freed part merges with the free blocks behind it,
 // unless a free block elsewhere is larger; less the environment DOS makes
 // first (ours, a count word and the program's path, in a block of its
-// own). 0 when keep leaves nothing to free.
-static u32 room_after_shrink(u16 keep, u16 path_len)
+// own). A keep of our whole block or more frees nothing.
+u32 room_after_shrink(u16 keep, u16 path_len)
 {
     u16 psp_seg = our_segment();
     free_walk w;
-    if (!free_walk_start(&w, read_mcb((u16)(psp_seg - 1)), psp_seg, keep))
-        return 0;
+    free_walk_start(&w, read_mcb((u16)(psp_seg - 1)), psp_seg, keep);
     while (w.more)
         free_walk_step(&w, read_mcb(w.next));
     return program_room(w.freed, largest_free_block(),
-                        child_env_paragraphs(dos_environment_bytes, path_len));
-}
-
-u32 child_room(u16 path_len)
-{
-    return program_room(0, largest_free_block(),
                         child_env_paragraphs(dos_environment_bytes, path_len));
 }
 

@@ -17,13 +17,20 @@ struct program_needs {
 // program DOS can load: a non-empty .COM image or a sound 'MZ' header.
 i16 inspect_program(const char *path, program_needs *needs);
 
+// inspect_program, and the program must also fit the room it finds with
+// our block shrunk to keep paragraphs. 0, or -1 with start_error set.
+i16 check_program(const char *path, u16 keep, program_needs *needs);
+
 // DOS error code of load-and-execute or of the file services, as an
 // error code of a failed start.
 i16 start_error_from_dos(u16 code);
 
-// Paragraphs a child whose path has path_len bytes finds for its load:
-// the largest free block less the environment DOS makes for it first.
-u32 child_room(u16 path_len);
+// Paragraphs a program whose path has path_len bytes finds for its load
+// once the launcher's block has shrunk to keep paragraphs (keep_whole:
+// not at all): the largest free block then, less the environment DOS
+// makes for it first.
+enum { keep_whole = 0xFFFF };
+u32 room_after_shrink(u16 keep, u16 path_len);
 
 // Gives up the launcher's memory and runs the program; the process then
 // ends with its return code, or with 2 when it could not be loaded. Comes

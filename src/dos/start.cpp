@@ -23,36 +23,35 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
-// Entry at 100h. The processor test comes first, in 8086 code: FLAGS
-// bits 12-15 always read set on an 8086/V30/186 and always clear on a 286
-// in real mode; on a 386 or later they follow what was written (bit 15
-// excepted). Older processors get the refusal on standard error and
-// status 1. Then: check the memory DOS gave us, zero .bss, load the whole
-// of ESP (32-bit addressing needs its upper half zero) and go on in C++.
+// Entry at 100h: a jump, in 8086 code, over child mode's resident part,
+// so that the rest of the start-up lies in memory the part gives up. The
+// processor test comes first, in 8086 code, on FLAGS bits 12-15 with bits
+// 12-14 written set: an 8086/V30/186 reads bit 15 set (bits 12-15 always
+// are), a 286 in real mode reads bits 12-14 clear (they always are), a
+// 386 or later keeps what was written (bit 15 always clear). Older
+// processors get the refusal on standard error and status 1. Then: check
+// the memory DOS gave us, zero .bss, load the whole of ESP (32-bit
+// addressing needs its upper half zero) and go on in C++.
 asm(".section .startup,\"ax\"\n"
     ".code16\n"
-    ".globl _start, cpu_checked\n"
+    ".globl _start, cpu_check, cpu_checked\n"
     "_start:\n"
+    "    jmp cpu_check\n"
+    ".section .startup.rest,\"ax\"\n"
+    "cpu_check:\n"
     "    pushf\n"
     "    pushf\n"
     "    popw %ax\n"
-    "    andw $0x0fff, %ax\n"           // try clearing bits 12-15
+    "    orb $0x70, %ah\n"              // try setting bits 12-14
     "    pushw %ax\n"
     "    popf\n"
     "    pushf\n"
     "    popw %ax\n"
-    "    movw %ax, %cx\n"
-    "    orw $0x7000, %ax\n"            // try setting bits 12-14
-    "    pushw %ax\n"
-    "    popf\n"
-    "    pushf\n"
-    "    popw %bx\n"
     "    popf\n"                        // the flags as DOS left them
-    "    andw $0xf000, %cx\n"
-    "    cmpw $0xf000, %cx\n"           // set after clearing: 8086/186
+    "    testb $0x70, %ah\n"            // clear after setting: 286
     "    je 2f\n"
-    "    testw $0x7000, %bx\n"          // clear after setting: 286
-    "    jnz cpu_checked\n"
+    "    testb $0x80, %ah\n"            // bit 15 set: 8086/V30/186
+    "    je cpu_checked\n"
     "2:  movw $text_need_386, %dx\n"
     "    movw text_need_386_bytes, %cx\n"
     "    movw $2, %bx\n"

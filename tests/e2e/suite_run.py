@@ -76,11 +76,20 @@ def the_probe_never_ran(result):
     assert not probe_runs(result), "the probe ran"
 
 
-def failure(name, stderr, comspec, config="*.MAG  view $a\r\n", child=False, **kw):
+# Further lines too long for the resident part's batch: child mode with
+# the whole launcher left in memory.
+LONG_LINES = "".join("  %s %s\r\n" % (("a%d" % i) * 25, "b" * 50) for i in range(10))
+
+
+def failure(name, stderr, comspec, config="*.MAG  view $a\r\n", child=False, in_place=False,
+            **kw):
     """A start that fails: its message, status 1, nothing on standard output.
-    comspec None leaves COMSPEC unset."""
+    comspec None leaves COMSPEC unset. child: two short lines, started from
+    the resident part; in_place: lines that keep the whole launcher."""
     if child:
         config = config + "  second\r\n"
+    if in_place:
+        config = config + LONG_LINES
     env = {"COMSPEC": comspec}
     env.update(kw.pop("env", {}))
     return Case(name, tail=" PIC.MAG", programs=PROGRAMS,
@@ -174,11 +183,21 @@ CASES = [
     failure("child mode: an .EXE whose minimum memory does not fit", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
             files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
-    # Just above what is free while the launcher waits: the message must be
-    # the launcher's own, whatever the kernel would do with it.
+    # Just above what is free while the children run: the message must be
+    # the launcher's own, whatever the kernel would do with it. The
+    # resident part leaves about 12 KB more free than the whole launcher:
+    # a size between the two runs from the one and not from the other.
     failure("child mode: an .EXE that asks a little more than is free", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
-            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=39400)}),
+            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=40100)}),
+    Case("child mode: an .EXE that fits only beside the resident part runs",
+         tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\MID.EXE"},
+         files=dict(cfg("*.MAG  view\r\n  again\r\n"),
+                    **{"\\BIN\\MID.EXE": exe_file(42, min_alloc=39500)}),
+         stdout=b"", stderr=b"", status=0),
+    failure("child mode, whole launcher: the same .EXE does not fit", NOMEM,
+            comspec="C:\\BIN\\MID.EXE", in_place=True,
+            files={"\\BIN\\MID.EXE": exe_file(min_alloc=39500)}),
     # A .COM, its PSP and the zero word DOS puts on its stack fill at most
     # one segment. RET at 100h returns to the PSP's int 20h: status 0.
     Case("overlay: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
@@ -193,6 +212,9 @@ CASES = [
          stdout=b"", stderr=b"", status=0),
     failure("child mode: a .COM of 65279 bytes does not (DOSBox would load it cut short)",
             NOMEM, comspec="C:\\BIN\\OVER.COM", child=True,
+            files={"\\BIN\\OVER.COM": b"\xc3" * 65279}),
+    failure("child mode, whole launcher: a .COM of 65279 bytes does not", NOMEM,
+            comspec="C:\\BIN\\OVER.COM", in_place=True,
             files={"\\BIN\\OVER.COM": b"\xc3" * 65279}),
     Case("a small .EXE runs as an overlay", tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\OK.EXE"},
          files=dict(cfg("*.MAG  view\r\n"), **{"\\BIN\\OK.EXE": exe_file(42)}),

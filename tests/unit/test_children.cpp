@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "platform.h"
 #include "run.h"
+#include "row_names.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ TEST_P(budget_table, lines_that_overflow_run_with_the_whole_launcher_in_order)
     EXPECT_EQ(fake().err, "") << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases));
+INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases),
+                         named(budget_cases));
 
 // A failed start in the lines run with the whole launcher, and in the
 // lines read after them.
