@@ -8,12 +8,12 @@
 #include "platform.h"
 #include "run.h"
 
-// Fills the plan for a batch whose text the part finds at text; 0, or the
-// error code when the program file cannot start.
-__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text)
+// Fills the plan for a batch whose text the part finds at text; start_ok,
+// or the error code when the program file cannot start.
+__attribute__((noinline)) static start_result fill_plan(const child_batch *batch, u16 text)
 {
     program_needs needs;
-    i16 error = inspect_program((const char *)batch->text, &needs);
+    start_result error = inspect_program((const char *)batch->text, &needs);
     child_plan_record &p = child_plan;
     p.next_line = (u16)(text + batch->first_line);
     p.key_handle = 0xFFFF;
@@ -29,14 +29,12 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
 // The link checks that the part, its stack, plan and the largest batch
 // end below .bss, where everything it moves lies; a paragraph more is
 // room for the environment's alignment. So the move always fits.
-i16 sys_exec_batch(const child_batch *batch)
+start_result sys_exec_batch(const child_batch *batch)
 {
     u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
-    i16 error = fill_plan(batch, text);
-    if (error != 0) {
-        start_error = error;
-        return -1;
-    }
+    start_result error = fill_plan(batch, text);
+    if (error != start_ok)
+        return error;
     child_plan_record &p = child_plan;
     p.batch_source = (u16)(unsigned long)batch->text;
     p.batch_bytes = batch->used;
@@ -47,10 +45,9 @@ i16 sys_exec_batch(const child_batch *batch)
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    i16 error = fill_plan(batch, (u16)(unsigned long)batch->text);
-    if (error != 0) {
-        start_error = error;
-        report_run_error();
+    start_result error = fill_plan(batch, (u16)(unsigned long)batch->text);
+    if (error != start_ok) {
+        report_run_error(error);
         return 1;
     }
     u8 status;   // AL

@@ -8,19 +8,18 @@
 #include "program_file.h"
 #include "platform.h"
 
-i16 start_error;
+// By DOS error code from 1 on; any code past the table is error_other.
+static const u8 start_errors[] = {error_inval,  error_noent, error_noent, error_other,
+                                  error_other,  error_other, error_nomem, error_nomem,
+                                  error_nomem,  error_2big,  error_noexec};
 
-// By DOS error code from 1 on; 0 for the codes that share error_other.
-static const u8 start_errors[] = {EINVAL, ENOENT, ENOENT, 0, 0, 0, ENOMEM, ENOMEM, ENOMEM, E2BIG, ENOEXEC};
-
-i16 start_error_from_dos(u16 code)
+start_result start_error_from_dos(u16 code)
 {
     u16 i = (u16)(code - 1);
-    u8 error = i < sizeof start_errors ? start_errors[i] : 0;
-    return error != 0 ? error : (i16)error_other;
+    return i < sizeof start_errors ? (start_result)start_errors[i] : error_other;
 }
 
-i16 inspect_program(const char *path, program_needs *needs)
+start_result inspect_program(const char *path, program_needs *needs)
 {
     dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)path};
     if (!dos_call(open))
@@ -39,27 +38,23 @@ i16 inspect_program(const char *path, program_needs *needs)
     return program_paragraphs(header, read.ax, size, &needs->paragraphs);
 }
 
-i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status)
 {
     program_needs needs = {0};
-    i16 error = mode == mode_child || mode == mode_overlay ? inspect_program(full_path, &needs)
-                                                            : (i16)EINVAL;
-    if (error != 0) {
-        start_error = error;
-        return -1;
-    }
+    start_result error = mode == mode_child || mode == mode_overlay
+                             ? inspect_program(full_path, &needs)
+                             : error_inval;
+    if (error != start_ok)
+        return error;
     if (mode == mode_overlay)
         return overlay_exec(full_path, tail, needs);
     // DOS checks less on some kernels: a .COM too large for its segment
     // is loaded cut short, an .EXE given less than its minimum.
-    if (needs.paragraphs > child_room(str_len(full_path))) {
-        start_error = ENOMEM;
-        return -1;
-    }
+    if (needs.paragraphs > child_room(str_len(full_path)))
+        return error_nomem;
     u16 code;
-    if (!dos_load_exec(full_path, tail, &code)) {
-        start_error = start_error_from_dos(code);
-        return -1;
-    }
-    return (i16)(dos_child_status() & 0xFF);
+    if (!dos_load_exec(full_path, tail, &code))
+        return start_error_from_dos(code);
+    *status = (u8)dos_child_status();
+    return start_ok;
 }

@@ -46,7 +46,7 @@ u32 child_room(u16 path_len)
 
 static u16 paragraphs_for(u32 bytes) { return (u16)((bytes + 15) >> 4); }
 
-i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs)
+start_result overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs)
 {
     u16 path_len = str_len(full_path);
     u16 code_bytes = (u16)(overlay_resident_end - overlay_resident_start);
@@ -59,10 +59,8 @@ i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &nee
     u32 room = room_after_shrink(keep, path_len);
     // Path, plan and environment lie in .bss or above it; the resident
     // part must end below them so that its forward copies are safe.
-    if (needs.paragraphs > room || env_dest > (u16)(unsigned long)__bss_start) {
-        start_error = ENOMEM;
-        return -1;
-    }
+    if (needs.paragraphs > room || env_dest > (u16)(unsigned long)__bss_start)
+        return error_nomem;
 
     u16 seg = our_segment();
     u16 env_seg = (u16)(seg + env_dest / 16);
