@@ -21,7 +21,7 @@ __attribute__((noinline)) static start_result fill_plan(const child_batch *batch
     p.lines = batch->lines;
     p.wait_at_end = batch->wait_at_end;
     for (u16 i = 0; i < child_error_codes; ++i)
-        p.error_text[i] = (u16)(unsigned long)run_error_text(start_error_from_dos((u16)(i + 1)));
+        p.error_text[i] = near_offset(run_error_text(start_error_from_dos((u16)(i + 1))));
     set_exec_params(p.params, 0, 0);
     return error;
 }
@@ -31,21 +31,21 @@ __attribute__((noinline)) static start_result fill_plan(const child_batch *batch
 // room for the environment's alignment. So the move always fits.
 start_result sys_exec_batch(const child_batch *batch)
 {
-    u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
+    u16 text = (u16)(near_offset(__resident_end) + child_stack_bytes + sizeof child_plan);
     start_result error = fill_plan(batch, text);
     if (error != start_ok)
         return error;
     child_plan_record &p = child_plan;
-    p.batch_source = (u16)(unsigned long)batch->text;
+    p.batch_source = near_offset(batch->text);
     p.batch_bytes = batch->used;
-    p.env_source = (u16)(unsigned long)dos_environment;
+    p.env_source = near_offset(dos_environment);
     p.env_bytes = dos_environment_bytes;
     child_resident();
 }
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    start_result error = fill_plan(batch, (u16)(unsigned long)batch->text);
+    start_result error = fill_plan(batch, near_offset(batch->text));
     if (error != start_ok) {
         report_run_error(error);
         return 1;
@@ -56,7 +56,7 @@ i16 sys_run_batch(const child_batch *batch)
                  "callw child_resident_here\n\t"
                  "popl %%ebp"
                  : "=a"(status)
-                 : "r"((u16)(unsigned long)&child_plan)
+                 : "r"(near_offset(&child_plan))
                  : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     return (i16)status;
 }

@@ -21,16 +21,16 @@ start_result start_error_from_dos(u16 code)
 
 start_result inspect_program(const char *path, program_needs *needs)
 {
-    dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)path};
+    dos_regs4 open = {0x3D00, 0, 0, near_offset(path)};
     if (!dos_call(open))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
     u8 header[exe_header_bytes];
-    dos_regs_ad read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header};
+    dos_regs4 read = {0x3F00, handle, sizeof header, near_offset(header)};
     bool read_ok = dos_call(read);
-    dos_regs_ad seek = {0x4202, handle, 0, 0};
+    dos_regs4 seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
-    dos_regs_ad close = {0x3E00, handle, 0, 0};
+    dos_regs4 close = {0x3E00, handle, 0, 0};
     dos_call(close);
     if (!read_ok || !seek_ok)
         return error_other;

@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     tail[0] = (u8)len;
     tail[1 + len] = '\r';
     // Load-and-execute copies the block that PSP:2Ch names.
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + (u16)(unsigned long)env_block / 16);
+    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
     u16 error;
     if (!dos_load_exec(argv[split + 1], tail, &error))
         return 253;
