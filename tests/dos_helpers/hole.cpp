@@ -16,10 +16,11 @@
 #include "exec_call.h"
 #include "memory_plan.h"
 #include "platform.h"
+#include "program_args.h"
 #include "say_number.h"
 #include "streams.h"
 
-enum { env_max = 1024, tail_max = 126, env_room = env_max / 16 + 16, fragments_max = 32 };
+enum { env_max = 1024, env_room = env_max / 16 + 16, fragments_max = 32 };
 
 static __attribute__((aligned(16))) char env_block[env_max];
 static u8 tail[128];
@@ -74,9 +75,7 @@ static u16 number(const char *s)
 
 int main(int argc, char **argv)
 {
-    int split = 2;
-    while (split < argc && !str_equal(argv[split], "--"))
-        ++split;
+    int split = find_dashes(argc, argv, 2);
     if (split + 1 >= argc) {
         out_text(handle_stderr, "usage: HOLE PARAGRAPHS [NAME=VALUE...] -- PROGRAM [ARGUMENTS...]\n");
         return 255;
@@ -92,15 +91,7 @@ int main(int argc, char **argv)
         }
     env_block[used++] = 0;
     env_block[used] = 0;   // a second zero for an empty block
-    u16 len = 0;
-    for (int i = split + 2; i < argc; ++i) {
-        if (len < tail_max)
-            tail[1 + len++] = ' ';
-        for (const char *p = argv[i]; *p != 0 && len < tail_max; ++p)
-            tail[1 + len++] = (u8)*p;
-    }
-    tail[0] = (u8)len;
-    tail[1 + len] = '\r';
+    build_program_tail(tail, argc, argv, split + 2);
     *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
 
     // All free memory taken, the largest block first; that one is cut
