@@ -41,10 +41,10 @@ u16 sys_environment_size();
 i16 sys_file_exists(const char *path);
 
 // Starts the program at the absolute path full_path with the command tail
-// tail (count byte, text, carriage return). Child: waits, returns the
-// completion status. Overlay: returns only when the start fails. Failure
-// gives -1 with start_error set.
-i16 sys_exec(u8 mode, const char *full_path, const u8 *tail);
+// tail (count byte, text, carriage return). Child: waits, and sets *status
+// to its completion status. Overlay: returns only when the start fails.
+// start_ok, or the error code of a failed start.
+start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status);
 
 // Every command line of a child entry, ready to be started one after
 // another: text holds the program's absolute path (ASCIZ) at offset 0,
@@ -61,10 +61,10 @@ struct child_batch {
 // Runs the lines of batch as children, in order and each waited for, from
 // a small resident part in place of the launcher; then the key wait when
 // wait_at_end asks for it, and ends the process with 0, or 1 after a start
-// failed and its message went to standard error. Returns 0 with nothing
-// started when it cannot take over, -1 with start_error set when the
+// failed and its message went to standard error. Returns start_ok with
+// nothing started when it cannot take over, the error code when the
 // program cannot start at all.
-i16 sys_exec_batch(const child_batch *batch);
+start_result sys_exec_batch(const child_batch *batch);
 // Runs the lines of batch as children with the launcher left whole; 0, or
 // 1 after a start failed and its message went to standard error.
 i16 sys_run_batch(const child_batch *batch);
@@ -73,24 +73,5 @@ i16 sys_run_batch(const child_batch *batch);
 i16 key_available();
 // Reads one key without echo; waits for it.
 i16 read_key();
-
-// Error codes of a failed start, by their standard names.
-#ifndef ENOENT
-#define ENOENT 2
-#endif
-#ifndef E2BIG
-#define E2BIG 7
-#endif
-#ifndef ENOEXEC
-#define ENOEXEC 8
-#endif
-#ifndef ENOMEM
-#define ENOMEM 12
-#endif
-#ifndef EINVAL
-#define EINVAL 22
-#endif
-enum { error_other = 1000 };
-extern i16 start_error;
 
 #endif

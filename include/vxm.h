@@ -24,6 +24,18 @@ extern launch_record launch_state;
 
 enum { mode_child = 0, mode_overlay = 1 };
 
+// How a program start ended: started, or why it could not be. Each error
+// has its own message (run_error_text); error_other stands for the rest.
+enum start_result : i16 {
+    start_ok = 0,
+    error_noent,    // no such program file
+    error_nomem,    // not enough memory
+    error_inval,    // an invalid argument
+    error_2big,     // the environment or the arguments too large
+    error_noexec,   // not a program DOS can load
+    error_other
+};
+
 // Entry 0 and 1 name the run modes; entry 2 is the interpreter.
 extern const char *mode_names[3];
 extern const char *&interpreter_name;

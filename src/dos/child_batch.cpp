@@ -8,11 +8,12 @@
 #include "platform.h"
 #include "run.h"
 
-// Fills the plan for a batch whose text the part finds at text; 0, or -1
-// with start_error set when the program file cannot start or would not
-// fit the memory free while the lines run, with our block shrunk to keep
+// Fills the plan for a batch whose text the part finds at text; start_ok,
+// or the error code when the program file cannot start or would not fit
+// the memory free while the lines run, with our block shrunk to keep
 // paragraphs.
-__attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 text, u16 keep)
+__attribute__((noinline)) static start_result fill_plan(const child_batch *batch, u16 text,
+                                                        u16 keep)
 {
     program_needs needs;
     child_plan_record &p = child_plan;
@@ -22,7 +23,7 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
     p.lines = batch->lines;
     p.wait_at_end = batch->wait_at_end;
     for (u16 i = 0; i < child_error_codes; ++i)
-        p.error_text[i] = (u16)(unsigned long)run_error_text(start_error_from_dos((u16)(i + 1)));
+        p.error_text[i] = near_offset(run_error_text(start_error_from_dos((u16)(i + 1))));
     set_exec_params(p.params, 0, 0);
     return check_program((const char *)batch->text, keep, &needs);
 }
@@ -30,26 +31,29 @@ __attribute__((noinline)) static i16 fill_plan(const child_batch *batch, u16 tex
 // The link checks that the part, its stack, plan and the largest batch
 // end below .bss, where everything it moves lies; a paragraph more is
 // room for the environment's alignment. So the move always fits.
-i16 sys_exec_batch(const child_batch *batch)
+start_result sys_exec_batch(const child_batch *batch)
 {
-    u16 text = (u16)((u16)(unsigned long)__resident_end + child_stack_bytes + sizeof child_plan);
+    u16 text = (u16)(near_offset(__resident_end) + child_stack_bytes + sizeof child_plan);
     // As the part lays it out: the batch, the environment on the next
     // paragraph, the block ending with it.
     u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
-    if (fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4)) != 0)
-        return -1;
+    start_result error =
+        fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4));
+    if (error != start_ok)
+        return error;
     child_plan_record &p = child_plan;
-    p.batch_source = (u16)(unsigned long)batch->text;
+    p.batch_source = near_offset(batch->text);
     p.batch_bytes = batch->used;
-    p.env_source = (u16)(unsigned long)dos_environment;
+    p.env_source = near_offset(dos_environment);
     p.env_bytes = dos_environment_bytes;
     child_resident();
 }
 
 i16 sys_run_batch(const child_batch *batch)
 {
-    if (fill_plan(batch, (u16)(unsigned long)batch->text, keep_whole) != 0) {
-        report_run_error();
+    start_result error = fill_plan(batch, near_offset(batch->text), keep_whole);
+    if (error != start_ok) {
+        report_run_error(error);
         return 1;
     }
     u8 status;   // AL
@@ -58,7 +62,7 @@ i16 sys_run_batch(const child_batch *batch)
                  "callw child_resident_here\n\t"
                  "popl %%ebp"
                  : "=a"(status)
-                 : "r"((u16)(unsigned long)&child_plan)
+                 : "r"(near_offset(&child_plan))
                  : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     return (i16)status;
 }

@@ -30,13 +30,14 @@ __attribute__((always_inline)) inline i16 dos_call(dos_regs &r)
     return carry ? 0 : 1;
 }
 
-// AX to DX alone, for the services that take nothing in SI or DI and keep
-// them: no code loads or saves those two around the call.
-struct dos_regs_ad {
+// The four registers AX to DX alone, for the services that take nothing
+// in SI or DI and keep them: no code loads or saves those two around the
+// call.
+struct dos_regs4 {
     u16 ax, bx, cx, dx;
 };
 
-__attribute__((always_inline)) inline i16 dos_call(dos_regs_ad &r)
+__attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r)
 {
     bool carry;
     asm volatile("int $0x21"
@@ -46,6 +47,19 @@ __attribute__((always_inline)) inline i16 dos_call(dos_regs_ad &r)
     return carry ? 0 : 1;
 }
 
+// int 21h with ES set to seg for the call (the memory block services);
+// ES is DS again after it.
+__attribute__((always_inline)) inline i16 dos_call_es(dos_regs4 &r, u16 seg)
+{
+    asm volatile("movw %0, %%es" : : "r"(seg));
+    i16 ok = dos_call(r);
+    asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
+    return ok;
+}
+
+// The offset of p in our segment, as DOS takes it in a register.
+inline u16 near_offset(const volatile void *p) { return (u16)(unsigned long)p; }
+
 inline u16 our_segment()
 {
     u16 seg;
@@ -53,7 +67,8 @@ inline u16 our_segment()
     return seg;
 }
 
-inline u16 dos_ah(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
+// The AX of a service: function number in AH, sub-function in AL.
+inline u16 dos_ax(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
 
 [[noreturn]] void dos_exit(u8 status);
 
@@ -64,6 +79,13 @@ u16 dos_device_info(u16 handle);
 // Copies count bytes from seg:offset to dst (in our segment, which ES
 // holds): one string move with DS switched for it.
 void far_copy(u8 *dst, u16 seg, u16 offset, u16 count);
+// The byte and the little-endian word at seg:offset.
+u8 far_byte(u16 seg, u16 offset);
+u16 far_word(u16 seg, u16 offset);
+
+// The segment of the first memory control block, from the list of lists
+// (int 21h 52h).
+u16 first_mcb_segment();
 
 struct mcb_fields;
 // The memory control block at seg.

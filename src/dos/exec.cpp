@@ -8,30 +8,29 @@
 #include "program_file.h"
 #include "platform.h"
 
-i16 start_error;
+// By DOS error code from 1 on; any code past the table is error_other.
+static const u8 start_errors[] = {error_inval,  error_noent, error_noent, error_other,
+                                  error_other,  error_other, error_nomem, error_nomem,
+                                  error_nomem,  error_2big,  error_noexec};
 
-// By DOS error code from 1 on; 0 for the codes that share error_other.
-static const u8 start_errors[] = {EINVAL, ENOENT, ENOENT, 0, 0, 0, ENOMEM, ENOMEM, ENOMEM, E2BIG, ENOEXEC};
-
-i16 start_error_from_dos(u16 code)
+start_result start_error_from_dos(u16 code)
 {
     u16 i = (u16)(code - 1);
-    u8 error = i < sizeof start_errors ? start_errors[i] : 0;
-    return error != 0 ? error : (i16)error_other;
+    return i < sizeof start_errors ? (start_result)start_errors[i] : error_other;
 }
 
-i16 inspect_program(const char *path, program_needs *needs)
+start_result inspect_program(const char *path, program_needs *needs)
 {
-    dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)path};
+    dos_regs4 open = {0x3D00, 0, 0, near_offset(path)};
     if (!dos_call(open))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
     u8 header[exe_header_bytes];
-    dos_regs_ad read = {0x3F00, handle, sizeof header, (u16)(unsigned long)header};
+    dos_regs4 read = {0x3F00, handle, sizeof header, near_offset(header)};
     bool read_ok = dos_call(read);
-    dos_regs_ad seek = {0x4202, handle, 0, 0};
+    dos_regs4 seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
-    dos_regs_ad close = {0x3E00, handle, 0, 0};
+    dos_regs4 close = {0x3E00, handle, 0, 0};
     dos_call(close);
     if (!read_ok || !seek_ok)
         return error_other;
@@ -39,30 +38,29 @@ i16 inspect_program(const char *path, program_needs *needs)
     return program_paragraphs(header, read.ax, size, &needs->paragraphs);
 }
 
-i16 check_program(const char *path, u16 keep, program_needs *needs)
+start_result check_program(const char *path, u16 keep, program_needs *needs)
 {
-    i16 error = inspect_program(path, needs);
+    start_result error = inspect_program(path, needs);
     // DOS checks less on some kernels: a .COM too large for its segment
     // is loaded cut short, an .EXE given less than its minimum.
-    if (error == 0 && needs->paragraphs > room_after_shrink(keep, str_len(path)))
-        error = ENOMEM;
-    start_error = error;
-    return error != 0 ? -1 : 0;
+    if (error == start_ok && needs->paragraphs > room_after_shrink(keep, str_len(path)))
+        error = error_nomem;
+    return error;
 }
 
-i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status)
 {
     program_needs needs;
     // An overlay is held to the room it would find with nothing kept here;
     // it then checks the room beside its resident part itself.
-    if (check_program(full_path, mode == mode_child ? keep_whole : 0, &needs) != 0)
-        return -1;
+    start_result error = check_program(full_path, mode == mode_child ? keep_whole : 0, &needs);
+    if (error != start_ok)
+        return error;
     if (mode != mode_child)
         return overlay_exec(full_path, tail, needs);
     u16 code;
-    if (!dos_load_exec(full_path, tail, &code)) {
-        start_error = start_error_from_dos(code);
-        return -1;
-    }
-    return (i16)(dos_child_status() & 0xFF);
+    if (!dos_load_exec(full_path, tail, &code))
+        return start_error_from_dos(code);
+    *status = (u8)dos_child_status();
+    return start_ok;
 }

@@ -25,11 +25,11 @@ __attribute__((noinline)) void set_exec_params(exec_params &p, u16 environment, 
 
 i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
 {
-    set_exec_params(params, 0, (u16)(unsigned long)tail);
+    set_exec_params(params, 0, near_offset(tail));
 
     u16 ax = 0x4B00;
-    u16 bx = (u16)(unsigned long)&params;
-    u16 dx = (u16)(unsigned long)path;
+    u16 bx = near_offset(&params);
+    u16 dx = near_offset(path);
     bool carry;
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%ds\n\t"
@@ -56,7 +56,7 @@ i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
 
 u16 dos_child_status()
 {
-    dos_regs_ad r = {0x4D00, 0, 0, 0};
+    dos_regs4 r = {0x4D00, 0, 0, 0};
     dos_call(r);
     return r.ax;
 }

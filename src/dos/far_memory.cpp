@@ -1,5 +1,5 @@
-// Reading memory outside our segment: the environment DOS gave us and the
-// memory control blocks.
+// Reading memory outside our segment: the environment DOS gave us, the
+// memory control blocks and single bytes and words.
 
 #include "dos.h"
 #include "memory_plan.h"
@@ -14,6 +14,32 @@ __attribute__((noinline)) void far_copy(u8 *dst, u16 seg, u16 offset, u16 count)
                  : "+D"(dst), "+S"(src), "+c"(count)
                  : "r"(seg)
                  : "memory");
+}
+
+u8 far_byte(u16 seg, u16 offset)
+{
+    u8 v;
+    far_copy(&v, seg, offset, 1);
+    return v;
+}
+
+u16 far_word(u16 seg, u16 offset)
+{
+    u8 v[2];
+    far_copy(v, seg, offset, 2);
+    return (u16)(v[0] | (v[1] << 8));
+}
+
+// ES:BX is the list of lists; the first block's segment lies in the word
+// before it.
+u16 first_mcb_segment()
+{
+    u16 es, bx;
+    asm volatile("pushw %%es\n\tmovb $0x52, %%ah\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
+                 : "=r"(es), "=b"(bx)
+                 :
+                 : "eax", "memory");
+    return far_word(es, (u16)(bx - 2));
 }
 
 mcb_fields read_mcb(u16 seg)

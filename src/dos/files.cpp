@@ -5,14 +5,14 @@
 
 i16 sys_write(i16 handle, const void *data, u16 count)
 {
-    dos_regs_ad r = {0x4000, (u16)handle, count, (u16)(unsigned long)data};
+    dos_regs4 r = {0x4000, (u16)handle, count, near_offset(data)};
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
 // Out of line: the output streams and the keyboard both ask.
 __attribute__((noinline)) u16 dos_device_info(u16 handle)
 {
-    dos_regs_ad r = {0x4400, handle, 0, 0};
+    dos_regs4 r = {0x4400, handle, 0, 0};
     return dos_call(r) ? r.dx : 0;
 }
 
@@ -23,19 +23,19 @@ i16 sys_is_device(i16 handle)
 
 i16 sys_open_read(const char *path)
 {
-    dos_regs_ad r = {0x3D00, 0, 0, (u16)(unsigned long)path};
+    dos_regs4 r = {0x3D00, 0, 0, near_offset(path)};
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
 i16 sys_read(i16 handle, void *buffer, u16 count)
 {
-    dos_regs_ad r = {0x3F00, (u16)handle, count, (u16)(unsigned long)buffer};
+    dos_regs4 r = {0x3F00, (u16)handle, count, near_offset(buffer)};
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
 void sys_close(i16 handle)
 {
-    dos_regs_ad r = {0x3E00, (u16)handle, 0, 0};
+    dos_regs4 r = {0x3E00, (u16)handle, 0, 0};
     dos_call(r);
 }
 
@@ -47,11 +47,11 @@ __attribute__((noinline)) i16 sys_current_dir(u8 drive, char *buffer, u16 size)
     if (size < 3 + 64)
         return 0;
     if (drive == 0) {
-        dos_regs_ad q = {0x1900, 0, 0, 0};
+        dos_regs4 q = {0x1900, 0, 0, 0};
         dos_call(q);
         drive = (u8)((q.ax & 0xFF) + 1);
     }
-    dos_regs r = {0x4700, 0, 0, drive, (u16)(unsigned long)(buffer + 3), 0};
+    dos_regs r = {0x4700, 0, 0, drive, near_offset(buffer + 3), 0};
     if (!dos_call(r))
         return 0;
     buffer[0] = (char)('A' + drive - 1);
@@ -65,9 +65,9 @@ __attribute__((noinline)) i16 sys_current_dir(u8 drive, char *buffer, u16 size)
 i16 sys_file_exists(const char *path)
 {
     static u8 dta[43];
-    dos_regs_ad set = {0x1A00, 0, 0, (u16)(unsigned long)dta};
+    dos_regs4 set = {0x1A00, 0, 0, near_offset(dta)};
     dos_call(set);
-    dos_regs_ad r = {0x4E00, 0, 0x07, (u16)(unsigned long)path};
+    dos_regs4 r = {0x4E00, 0, 0x07, near_offset(path)};
     if (!dos_call(r))
         return 0;
     return (dta[0x15] & 0x18) == 0;

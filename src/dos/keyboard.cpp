@@ -18,13 +18,13 @@ static i16 choose_keyboard()
 {
     if ((dos_device_info(handle_stdin) & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
         return use_stdin;
-    dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)"CON"};
+    dos_regs4 open = {0x3D00, 0, 0, near_offset("CON")};
     if (!dos_call(open))
         return use_stdin;   // no handle left: the standard input is all there is
     u16 handle = open.ax;
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
-    dos_regs_ad set = {0x4401, handle, 0, (u16)((dos_device_info(handle) & 0xFF) | raw_bit)};
+    dos_regs4 set = {0x4401, handle, 0, (u16)((dos_device_info(handle) & 0xFF) | raw_bit)};
     dos_call(set);
     return (i16)handle;
 }
@@ -42,7 +42,7 @@ i16 key_available()
     bool console = h == use_stdin;
     // 0Bh sets no carry; whatever the flag held before comes back, so only
     // the IOCTL status has its carry looked at.
-    dos_regs_ad r = {(u16)(console ? 0x0B00 : 0x4406), (u16)h, 0, 0};
+    dos_regs4 r = {(u16)(console ? 0x0B00 : 0x4406), (u16)h, 0, 0};
     bool ok = dos_call(r);
     return (console || ok) && (r.ax & 0xFF) == 0xFF;
 }
@@ -53,7 +53,7 @@ i16 read_key()
     bool console = h == use_stdin;
     // 07h returns the key in AL; a raw read of one byte puts it in key.
     u8 key = 0;
-    dos_regs_ad r = {(u16)(console ? 0x0700 : 0x3F00), (u16)h, 1, (u16)(unsigned long)&key};
+    dos_regs4 r = {(u16)(console ? 0x0700 : 0x3F00), (u16)h, 1, near_offset(&key)};
     dos_call(r);
     return console ? (i16)(r.ax & 0xFF) : key;
 }

@@ -16,7 +16,7 @@ enum {
 
 static u16 largest_free_block()
 {
-    dos_regs_ad r = {0x4800, 0xFFFF, 0, 0};
+    dos_regs4 r = {0x4800, 0xFFFF, 0, 0};
     dos_call(r);   // fails, and tells the largest free block
     return r.bx;
 }
@@ -39,7 +39,7 @@ u32 room_after_shrink(u16 keep, u16 path_len)
 
 static u16 paragraphs_for(u32 bytes) { return (u16)((bytes + 15) >> 4); }
 
-i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs)
+start_result overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs)
 {
     u16 path_len = str_len(full_path);
     u16 code_bytes = (u16)(overlay_resident_end - overlay_resident_start);
@@ -52,15 +52,13 @@ i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &nee
     u32 room = room_after_shrink(keep, path_len);
     // Path, plan and environment lie in .bss or above it; the resident
     // part must end below them so that its forward copies are safe.
-    if (needs.paragraphs > room || env_dest > (u16)(unsigned long)__bss_start) {
-        start_error = ENOMEM;
-        return -1;
-    }
+    if (needs.paragraphs > room || env_dest > near_offset(__bss_start))
+        return error_nomem;
 
     u16 seg = our_segment();
     u16 env_seg = (u16)(seg + env_dest / 16);
     overlay_plan.stack_top = stack_top;
-    overlay_plan.env_source = (u16)(unsigned long)dos_environment;
+    overlay_plan.env_source = near_offset(dos_environment);
     overlay_plan.env_dest = env_dest;
     overlay_plan.env_bytes = env_bytes;
     overlay_plan.keep_paragraphs = keep;

@@ -13,17 +13,17 @@ struct program_needs {
     u32 paragraphs;
 };
 
-// Error code (start_error's values) or 0 when path opens and holds a
-// program DOS can load: a non-empty .COM image or a sound 'MZ' header.
-i16 inspect_program(const char *path, program_needs *needs);
+// start_ok when path opens and holds a program DOS can load (a non-empty
+// .COM image or a sound 'MZ' header), else the error code.
+start_result inspect_program(const char *path, program_needs *needs);
 
 // inspect_program, and the program must also fit the room it finds with
-// our block shrunk to keep paragraphs. 0, or -1 with start_error set.
-i16 check_program(const char *path, u16 keep, program_needs *needs);
+// our block shrunk to keep paragraphs; start_ok, or the error code.
+start_result check_program(const char *path, u16 keep, program_needs *needs);
 
 // DOS error code of load-and-execute or of the file services, as an
 // error code of a failed start.
-i16 start_error_from_dos(u16 code);
+start_result start_error_from_dos(u16 code);
 
 // Paragraphs a program whose path has path_len bytes finds for its load
 // once the launcher's block has shrunk to keep paragraphs (keep_whole:
@@ -35,8 +35,8 @@ u32 room_after_shrink(u16 keep, u16 path_len);
 // Gives up the launcher's memory and runs the program; the process then
 // ends with its return code, or with 2 when it could not be loaded. Comes
 // back only when the start cannot even be tried (the memory left after
-// the move would not hold the program), with start_error set.
-i16 overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs);
+// the move would not hold the program), with error_nomem.
+start_result overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs);
 
 // What the resident part needs, filled before it is entered. It lies in
 // .bss, above everything that is moved, and the resident part reads it

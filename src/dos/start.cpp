@@ -85,14 +85,14 @@ u16 dos_environment_origin;
 
 [[noreturn]] void dos_exit(u8 status)
 {
-    dos_regs_ad r = {dos_ah(0x4C, status), 0, 0, 0};
+    dos_regs4 r = {dos_ax(0x4C, status), 0, 0, 0};
     dos_call(r);
     __builtin_unreachable();
 }
 
 static u16 dos_version_major()
 {
-    dos_regs_ad r = {0x3000, 0, 0, 0};
+    dos_regs4 r = {0x3000, 0, 0, 0};
     dos_call(r);
     return (u16)(r.ax & 0xFF);
 }
@@ -120,7 +120,7 @@ static u16 take_environment(u16 *path_offset)
     u16 env_seg = *(u16 *)(psp + 0x2C);
     dos_environment_origin = env_seg;
     u8 *copy = __bss_end;
-    u16 bss_end = (u16)(unsigned long)__bss_end;
+    u16 bss_end = near_offset(__bss_end);
     // Our block, up to the end of our segment, and no more than the limit.
     u16 paragraphs = (u16)(*(u16 *)(psp + 2) - our_segment());
     if (paragraphs > 0xFFF)
@@ -140,10 +140,8 @@ static u16 take_environment(u16 *path_offset)
     if (n == 0)
         dos_no_memory();
     if (env_seg != 0) {
-        dos_regs_ad r = {0x4900, 0, 0, 0};
-        asm volatile("movw %0, %%es" : : "r"(env_seg));
-        dos_call(r);
-        asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
+        dos_regs4 r = {0x4900, 0, 0, 0};
+        dos_call_es(r, env_seg);
     }
     *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
     dos_environment = (const char *)copy;
@@ -154,7 +152,7 @@ static u16 take_environment(u16 *path_offset)
 
 static void shrink_memory(u16 paragraphs)
 {
-    dos_regs_ad r = {0x4A00, paragraphs, 0, 0};
+    dos_regs4 r = {0x4A00, paragraphs, 0, 0};
     dos_call(r);   // ES is our PSP
 }
 

@@ -12,7 +12,6 @@
 
 int vxm_main(int argc, char **argv);
 
-i16 start_error;
 
 namespace {
 
@@ -58,7 +57,6 @@ void fresh_process()
     for (auto &h : handles)
         h = open_file();
     out_reset();
-    start_error = 0;
     launch_state = launch_record();
     interpreter_name = text_default_interpreter;
     memset(arg_area, fake_poison, sizeof arg_area);
@@ -222,7 +220,7 @@ i16 sys_file_exists(const char *path)
     return find_file(path) != nullptr;
 }
 
-i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
+start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status)
 {
     state.events.push_back("exec");
     fake_start s;
@@ -232,15 +230,14 @@ i16 sys_exec(u8 mode, const char *full_path, const u8 *tail)
     state.starts.push_back(s);
     size_t i = state.starts.size() - 1;
     int result = i < state.start_results.size() ? state.start_results[i] : 0;
-    if (result == -1) {
-        start_error = (i16)(i < state.start_errors.size() ? state.start_errors[i] : ENOENT);
-        return -1;
-    }
+    if (result == -1)
+        return (start_result)(i < state.start_errors.size() ? state.start_errors[i] : error_noent);
     if (mode == 1) {
         out_flush();
         throw fake_overlay_exit{state.overlay_status};
     }
-    return (i16)result;
+    *status = (u8)result;
+    return start_ok;
 }
 
 i16 sys_run_batch(const child_batch *b)
@@ -249,8 +246,10 @@ i16 sys_run_batch(const child_batch *b)
     for (u16 i = 0; i < b->lines; ++i) {
         if (line[0] != 0)
             out_text(handle_stderr, text_bad_character);
-        if (sys_exec(mode_child, (const char *)b->text, line + 1) == -1) {
-            report_run_error();
+        u8 status;
+        start_result error = sys_exec(mode_child, (const char *)b->text, line + 1, &status);
+        if (error != start_ok) {
+            report_run_error(error);
             return 1;
         }
         line += line[1] + 3;
@@ -258,7 +257,7 @@ i16 sys_run_batch(const child_batch *b)
     return 0;
 }
 
-i16 sys_exec_batch(const child_batch *batch)
+start_result sys_exec_batch(const child_batch *batch)
 {
     state.events.push_back("batch");
     ++state.batches;
@@ -269,7 +268,7 @@ i16 sys_exec_batch(const child_batch *batch)
         state.batch_lines.push_back({line[0], std::string((const char *)line + 1, line[1] + 2u)});
     state.batch_wait = batch->wait_at_end != 0;
     if (state.batch_refused)
-        return 0;
+        return start_ok;
     // As the resident part does: the lines, the key wait, the exit.
     i16 status = sys_run_batch(batch);
     if (status == 0 && batch->wait_at_end)

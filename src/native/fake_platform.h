@@ -34,7 +34,8 @@ struct fake_state {
     int read_error_after = -1;       // read fails once this many bytes went
     int read_chunk = 4096;           // most bytes one read returns
     // Program starts: each returns the next scripted status (default 0);
-    // a status of -1 fails with the matching error code.
+    // a status of -1 fails with the matching error code (default
+    // error_noent).
     std::vector<fake_start> starts;
     std::vector<int> start_results;
     std::vector<int> start_errors;

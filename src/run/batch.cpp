@@ -42,8 +42,9 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
 {
     list[1] = text_switch_c;   // the tails start with it
     // Every line starts the same interpreter: one search serves them all.
-    if (resolve_program(interpreter_name, (char *)batch.text) == -1) {
-        report_run_error();
+    start_result error = resolve_program(interpreter_name, (char *)batch.text);
+    if (error != start_ok) {
+        report_run_error(error);
         return 1;
     }
     batch.wait_at_end = launch_state.wait_at_end;
@@ -67,8 +68,9 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
     }
     out_flush();
     if (whole) {
-        if (sys_exec_batch(&batch) == -1) {
-            report_run_error();
+        error = sys_exec_batch(&batch);
+        if (error != start_ok) {
+            report_run_error(error);
             return 1;
         }
     }

@@ -197,46 +197,43 @@ __attribute__((noinline)) static bool find_program(path_builder &p, const char *
 
 // The tail is built only now, out of line, so that it takes no stack
 // during the search.
-__attribute__((noinline)) static i16 start_with_tail(u8 mode, const char *path,
-                                                     const char *const *args)
+__attribute__((noinline)) static start_result start_with_tail(u8 mode, const char *path,
+                                                              const char *const *args,
+                                                              u8 *status)
 {
     u8 tail[tail_size];
     build_tail(tail, args);
     out_flush();
-    return sys_exec(mode, path, tail);
+    return sys_exec(mode, path, tail, status);
 }
 
-// The program file in found, and an environment DOS can copy for it.
-__attribute__((noinline)) static bool search(path_builder &found, const char *program)
+// The program file in found, and an environment DOS can copy for it;
+// start_ok, or the error code.
+__attribute__((noinline)) static start_result search(path_builder &found, const char *program)
 {
-    if (!find_program(found, program)) {
-        start_error = ENOENT;
-        return false;
-    }
-    if (sys_environment_size() >= environment_max) {
-        start_error = ENOMEM;
-        return false;
-    }
-    return true;
+    if (!find_program(found, program))
+        return error_noent;
+    if (sys_environment_size() >= environment_max)
+        return error_nomem;
+    return start_ok;
 }
 
-i16 resolve_program(const char *program, char *full)
+start_result resolve_program(const char *program, char *full)
 {
     path_builder found;
-    if (!search(found, program))
-        return -1;
-    str_copy_max(full, found.text, path_buffer_size - 1);
-    return 0;
+    start_result error = search(found, program);
+    if (error == start_ok)
+        str_copy_max(full, found.text, path_buffer_size - 1);
+    return error;
 }
 
-i16 start_program(u8 mode, const char *program, const char *const *args)
+start_result start_program(u8 mode, const char *program, const char *const *args, u8 *status)
 {
-    if (mode != mode_child && mode != mode_overlay) {
-        start_error = EINVAL;
-        return -1;
-    }
+    if (mode != mode_child && mode != mode_overlay)
+        return error_inval;
     path_builder found;
-    if (!search(found, program))
-        return -1;
-    return start_with_tail(mode, found.text, args);
+    start_result error = search(found, program);
+    if (error != start_ok)
+        return error;
+    return start_with_tail(mode, found.text, args, status);
 }

@@ -22,23 +22,20 @@ void list_command(const char **tokens)
     out_stdout("\n");
 }
 
-// The error codes with a message of their own; any other has the last.
-static const i16 run_error_codes[] = {ENOENT, ENOMEM, EINVAL, E2BIG, ENOEXEC};
+// By error code from error_noent on; any code outside has the last.
 static const char *const run_error_texts[] = {text_err_noent, text_err_nomem, text_err_inval,
                                               text_err_2big, text_err_noexec, text_err_unknown};
-enum { run_error_count = sizeof run_error_codes / sizeof run_error_codes[0] };
+enum { run_error_last = sizeof run_error_texts / sizeof run_error_texts[0] - 1 };
 
-__attribute__((noinline)) const char *run_error_text(i16 error)
+__attribute__((noinline)) const char *run_error_text(start_result error)
 {
-    u16 i = 0;
-    while (i < run_error_count && run_error_codes[i] != error)
-        ++i;
-    return run_error_texts[i];
+    u16 i = (u16)(error - error_noent);
+    return run_error_texts[i < run_error_last ? i : (u16)run_error_last];
 }
 
-void report_run_error()
+void report_run_error(start_result error)
 {
-    out_stderr(run_error_text(start_error));
+    out_stderr(run_error_text(error));
 }
 
 i16 run_command(const char **list)
@@ -50,8 +47,10 @@ i16 run_command(const char **list)
     list[0] = interpreter_name;
     list[1] = text_switch_c;
     u8 mode = launch_state.run_mode == mode_overlay ? mode_overlay : mode_child;
-    if (start_program(mode, interpreter_name, list) == -1) {
-        report_run_error();
+    u8 status;   // a child's status is no failure
+    start_result error = start_program(mode, interpreter_name, list, &status);
+    if (error != start_ok) {
+        report_run_error(error);
         return 1;
     }
     return 0;

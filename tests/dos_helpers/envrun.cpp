@@ -10,9 +10,10 @@
 #include "dos.h"
 #include "exec_call.h"
 #include "platform.h"
+#include "program_args.h"
 #include "streams.h"
 
-enum { env_max = 4096, tail_max = 126 };
+enum { env_max = 4096 };
 
 static __attribute__((aligned(16))) char env_block[env_max];
 static u8 tail[128];
@@ -69,26 +70,16 @@ static bool build_environment(char **changes, int count)
 
 int main(int argc, char **argv)
 {
-    int split = 1;
-    while (split < argc && !str_equal(argv[split], "--"))
-        ++split;
+    int split = find_dashes(argc, argv, 1);
     if (split + 1 >= argc) {
         out_text(handle_stderr, "usage: ENVRUN [NAME=VALUE | -NAME]... -- PROGRAM [ARGUMENTS...]\n");
         return 255;
     }
     if (!build_environment(argv + 1, split - 1))
         return 254;
-    u16 len = 0;
-    for (int i = split + 2; i < argc; ++i) {
-        if (len < tail_max)
-            tail[1 + len++] = ' ';
-        for (const char *p = argv[i]; *p != 0 && len < tail_max; ++p)
-            tail[1 + len++] = (u8)*p;
-    }
-    tail[0] = (u8)len;
-    tail[1 + len] = '\r';
+    build_program_tail(tail, argc, argv, split + 2);
     // Load-and-execute copies the block that PSP:2Ch names.
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + (u16)(unsigned long)env_block / 16);
+    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
     u16 error;
     if (!dos_load_exec(argv[split + 1], tail, &error))
         return 253;

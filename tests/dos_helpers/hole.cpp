@@ -16,40 +16,36 @@
 #include "exec_call.h"
 #include "memory_plan.h"
 #include "platform.h"
+#include "program_args.h"
 #include "say_number.h"
 #include "streams.h"
 
-enum { env_max = 1024, tail_max = 126, env_room = env_max / 16 + 16, fragments_max = 32 };
+enum { env_max = 1024, env_room = env_max / 16 + 16, fragments_max = 32 };
 
 static __attribute__((aligned(16))) char env_block[env_max];
 static u8 tail[128];
 
 static u16 allocate(u16 paragraphs)
 {
-    dos_regs_ad r = {0x4800, paragraphs, 0, 0};
+    dos_regs4 r = {0x4800, paragraphs, 0, 0};
     return dos_call(r) ? r.ax : 0;
 }
 
 static void release(u16 seg)
 {
-    dos_regs_ad r = {0x4900, 0, 0, 0};
-    asm volatile("movw %0, %%es" : : "r"(seg));
-    dos_call(r);
-    asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
+    dos_regs4 r = {0x4900, 0, 0, 0};
+    dos_call_es(r, seg);
 }
 
 static bool resize(u16 seg, u16 paragraphs)
 {
-    dos_regs_ad r = {0x4A00, paragraphs, 0, 0};
-    asm volatile("movw %0, %%es" : : "r"(seg));
-    bool ok = dos_call(r);
-    asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
-    return ok;
+    dos_regs4 r = {0x4A00, paragraphs, 0, 0};
+    return dos_call_es(r, seg);
 }
 
 static u16 largest()
 {
-    dos_regs_ad r = {0x4800, 0xFFFF, 0, 0};
+    dos_regs4 r = {0x4800, 0xFFFF, 0, 0};
     dos_call(r);
     return r.bx;
 }
@@ -57,16 +53,7 @@ static u16 largest()
 // Every block from the first one DOS knows to the last: 'M' or 'Z'.
 static bool chain_whole()
 {
-    u16 first;
-    asm volatile("pushw %%es\n\t"
-                 "movb $0x52, %%ah\n\t"
-                 "int $0x21\n\t"
-                 "movw %%es:-2(%%bx), %%ax\n\t"
-                 "popw %%es"
-                 : "=a"(first)
-                 :
-                 : "ebx", "memory");
-    u16 seg = first;
+    u16 seg = first_mcb_segment();
     for (u16 i = 0; i < 2000; ++i) {
         mcb_fields m = read_mcb(seg);
         if (m.type == 'Z')
@@ -88,9 +75,7 @@ static u16 number(const char *s)
 
 int main(int argc, char **argv)
 {
-    int split = 2;
-    while (split < argc && !str_equal(argv[split], "--"))
-        ++split;
+    int split = find_dashes(argc, argv, 2);
     if (split + 1 >= argc) {
         out_text(handle_stderr, "usage: HOLE PARAGRAPHS [NAME=VALUE...] -- PROGRAM [ARGUMENTS...]\n");
         return 255;
@@ -106,16 +91,8 @@ int main(int argc, char **argv)
         }
     env_block[used++] = 0;
     env_block[used] = 0;   // a second zero for an empty block
-    u16 len = 0;
-    for (int i = split + 2; i < argc; ++i) {
-        if (len < tail_max)
-            tail[1 + len++] = ' ';
-        for (const char *p = argv[i]; *p != 0 && len < tail_max; ++p)
-            tail[1 + len++] = (u8)*p;
-    }
-    tail[0] = (u8)len;
-    tail[1 + len] = '\r';
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + (u16)(unsigned long)env_block / 16);
+    build_program_tail(tail, argc, argv, split + 2);
+    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
 
     // All free memory taken, the largest block first; that one is cut
     // down to the environment room, and its freed tail holds the wall,

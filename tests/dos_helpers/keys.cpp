@@ -201,18 +201,6 @@ static u16 resident_segment()
     return ax == found_answer ? seg : 0;
 }
 
-static u16 far_word(u16 seg, const void *at)
-{
-    u16 v;
-    asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
-                 : "=r"(v)
-                 : "r"(seg), "r"((unsigned long)at)
-                 : "memory");
-    return v;
-}
-
-static u8 far_byte(u16 seg, const void *at) { return (u8)far_word(seg, at); }
-
 static void set_vector21(u16 seg, u16 offset)
 {
     u16 ax = 0x2521;
@@ -242,11 +230,11 @@ static int arm(int argc, char **argv)
                  : "memory", "cc");
     keys_old21[0] = old_off;
     keys_old21[1] = old_seg;
-    set_vector21(our_segment(), (u16)(unsigned long)keys_hook21);
+    set_vector21(our_segment(), near_offset(keys_hook21));
     // Keep the program and its storage; the environment copy behind it
     // goes.
     *(u16 *)(psp + 0x2C) = 0;
-    dos_regs r = {0x3100, 0, 0, (u16)(((u16)(unsigned long)__bss_end + 15) / 16), 0, 0};
+    dos_regs r = {0x3100, 0, 0, (u16)((near_offset(__bss_end) + 15) / 16), 0, 0};
     dos_call(r);
     return 1;
 }
@@ -273,17 +261,13 @@ static int report(const char *path)
         text[n++] = *head++;
     u16 seg = resident_segment();
     if (seg != 0) {
-        u16 len = far_word(seg, &keys_log_len);
+        u16 len = far_word(seg, near_offset(&keys_log_len));
         for (u16 i = 0; i < len && i < log_max; ++i)
-            text[n++] = (char)far_byte(seg, keys_log + i);
-        set_vector21(far_word(seg, &keys_old21[1]), far_word(seg, &keys_old21[0]));
-        asm volatile("pushw %%es\n\t"
-                     "movw %1, %%es\n\t"
-                     "int $0x21\n\t"
-                     "popw %%es"
-                     :
-                     : "a"((u16)0x4900), "r"(seg)
-                     : "memory", "cc");
+            text[n++] = (char)far_byte(seg, near_offset(keys_log + i));
+        set_vector21(far_word(seg, near_offset(&keys_old21[1])),
+                     far_word(seg, near_offset(&keys_old21[0])));
+        dos_regs4 free = {0x4900, 0, 0, 0};
+        dos_call_es(free, seg);
     } else {
         text[n++] = '-';
     }
@@ -298,7 +282,7 @@ static int report(const char *path)
     text[n++] = (char)('0' + (left > 9 ? 9 : left));
     text[n++] = '\r';
     text[n++] = '\n';
-    dos_regs c = {0x3C00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    dos_regs c = {0x3C00, 0, 0, near_offset(path), 0, 0};
     if (!dos_call(c))
         return 1;
     sys_write((i16)c.ax, text, n);

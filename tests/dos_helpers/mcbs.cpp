@@ -20,44 +20,22 @@ static void put_hex(i16 h, u16 v, char end)
     sys_write(h, text, n);
 }
 
-static u8 peek_byte(u16 seg, u16 offset)
-{
-    u8 v;
-    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(v)
-                 : "r"(seg), "r"((unsigned long)offset)
-                 : "memory");
-    return v;
-}
-
-static u16 peek_word(u16 seg, u16 offset)
-{
-    return (u16)(peek_byte(seg, offset) | (peek_byte(seg, (u16)(offset + 1)) << 8));
-}
-
 int main(int argc, char **argv)
 {
     if (argc < 2)
         return 1;
-    dos_regs c = {0x3C00, 0, 0, (u16)(unsigned long)argv[1], 0, 0};
+    dos_regs c = {0x3C00, 0, 0, near_offset(argv[1]), 0, 0};
     if (!dos_call(c))
         return 1;
     i16 h = (i16)c.ax;
-    // The list of lists (int 21h 52h, ES:BX): the first block's segment
-    // lies in the word before it.
-    u16 es, bx;
-    asm volatile("pushw %%es\n\tmovb $0x52, %%ah\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
-                 : "=r"(es), "=b"(bx)
-                 :
-                 : "eax", "memory");
-    u16 seg = peek_word(es, (u16)(bx - 2));
+    u16 seg = first_mcb_segment();
     for (int i = 0; i < walk_max; ++i) {
-        u8 type = peek_byte(seg, 0);
+        u8 type = far_byte(seg, 0);
         char t[2] = {(char)type, ' '};
         put_hex(h, seg, ' ');
         sys_write(h, t, 2);
-        put_hex(h, peek_word(seg, 1), ' ');
-        u16 size = peek_word(seg, 3);
+        put_hex(h, far_word(seg, 1), ' ');
+        u16 size = far_word(seg, 3);
         put_hex(h, size, '\n');
         if (type != 'M')
             break;

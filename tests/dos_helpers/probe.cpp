@@ -69,13 +69,13 @@ static void end_line()
 
 static i16 open_log(const char *path)
 {
-    dos_regs r = {0x3D01, 0, 0, (u16)(unsigned long)path, 0, 0};
+    dos_regs r = {0x3D01, 0, 0, near_offset(path), 0, 0};
     if (dos_call(r)) {
         dos_regs end = {0x4202, r.ax, 0, 0, 0, 0};
         dos_call(end);
         return (i16)r.ax;
     }
-    dos_regs c = {0x3C00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    dos_regs c = {0x3C00, 0, 0, near_offset(path), 0, 0};
     return dos_call(c) ? (i16)c.ax : -1;
 }
 
@@ -100,21 +100,6 @@ static bool starts_with(const char *s, const char *head)
     return true;
 }
 
-static u8 peek_byte(u16 seg, u16 offset)
-{
-    u8 v;
-    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(v)
-                 : "r"(seg), "r"((unsigned long)offset)
-                 : "memory");
-    return v;
-}
-
-static u16 peek_word(u16 seg, u16 offset)
-{
-    return (u16)(peek_byte(seg, offset) | (peek_byte(seg, (u16)(offset + 1)) << 8));
-}
-
 // Bytes of the parent's stack area that are no longer zero, counted from
 // the low end where the stack would grow to. The area starts zeroed.
 static u16 parent_stack_used(const char *place)
@@ -126,7 +111,7 @@ static u16 parent_stack_used(const char *place)
     u16 size = *comma == ',' ? (u16)parse(comma + 1, 16) : 0;
     u16 parent = *(u16 *)(psp + 0x16);
     u16 untouched = 0;
-    while (untouched < size && peek_byte(parent, (u16)(offset + untouched)) == 0)
+    while (untouched < size && far_byte(parent, (u16)(offset + untouched)) == 0)
         ++untouched;
     return (u16)(size - untouched);
 }
@@ -145,7 +130,7 @@ static void rename_to_old(const char *path)
     if (dot != 0xFFFF)
         n = dot;
     str_copy_max(renamed + n, ".OLD", 4);
-    dos_regs r = {0x5600, 0, 0, (u16)(unsigned long)path, 0, (u16)(unsigned long)renamed};
+    dos_regs r = {0x5600, 0, 0, near_offset(path), 0, near_offset(renamed)};
     dos_call(r);   // ES = DS
 }
 
@@ -192,7 +177,7 @@ int main(int argc, char **argv)
         put("stack=");
         put_number(parent_stack_used(stack_at), 10);
         put(" sp=");
-        put_number(peek_word(*(u16 *)(psp + 0x16), 0x2E), 16);
+        put_number(far_word(*(u16 *)(psp + 0x16), 0x2E), 16);
         end_line();
     }
     for (const char *e = dos_environment; *e != 0;) {

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
         say("\n");
     }
     if (argc > 2 && str_equal(me.name, "PICONV")) {
-        dos_regs r = {0x3C00, 0, 0, (u16)(unsigned long)argv[2], 0, 0};
+        dos_regs r = {0x3C00, 0, 0, near_offset(argv[2]), 0, 0};
         if (dos_call(r)) {
             sys_write((i16)r.ax, "BM", 2);
             dos_regs c = {0x3E00, r.ax, 0, 0, 0, 0};

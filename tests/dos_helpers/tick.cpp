@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     u32 min_ticks = parse_number(argv[1]);
     build_tail(argc, argv);
 
-    dos_regs open_nul = {0x3D01, 0, 0, (u16)(unsigned long)"NUL", 0, 0};
+    dos_regs open_nul = {0x3D01, 0, 0, near_offset("NUL"), 0, 0};
     if (!dos_call(open_nul))
         return 254;
     i16 nul = (i16)open_nul.ax;

@@ -20,7 +20,7 @@ static u8 tail[128];
 
 static i16 create_file(const char *path)
 {
-    dos_regs r = {0x3C00, 0, 0, (u16)(unsigned long)path, 0, 0};
+    dos_regs r = {0x3C00, 0, 0, near_offset(path), 0, 0};
     return dos_call(r) ? (i16)r.ax : -1;
 }
 

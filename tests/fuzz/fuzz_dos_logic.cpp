@@ -4,7 +4,7 @@
 // Input: a selector byte, two bytes of room, then the data. The copy never
 // writes past its room (guard bytes behind it), is made whole or not at
 // all, and reads back as the same strings and path; the program check
-// gives ENOEXEC or a need; the chain walk ends within its step limit.
+// gives error_noexec or a need; the chain walk ends within its step limit.
 
 #include <memory>
 #include <string.h>
@@ -62,9 +62,9 @@ void check_program(const uint8_t *data, size_t size, u16 extra)
     memcpy(head.get(), data, got);
     u32 paragraphs = 0xDEADBEEF;
     u32 file_size = (u32)size + extra * 0x100u;
-    i16 error = program_paragraphs(head.get(), got, file_size, &paragraphs);
-    fuzz_check(error == 0 || error == ENOEXEC);
-    if (error == 0)
+    start_result error = program_paragraphs(head.get(), got, file_size, &paragraphs);
+    fuzz_check(error == start_ok || error == error_noexec);
+    if (error == start_ok)
         fuzz_check(paragraphs >= 0x10 && paragraphs <= 0xFFFFu * 512 / 16 + 0xFFFF + 0x10 + 1);
 }
 

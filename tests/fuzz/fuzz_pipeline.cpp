@@ -17,6 +17,7 @@
 
 #include "fuzz_support.h"
 #include "platform.h"
+#include "texts.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.read_chunk = 3;
     if (flags & flag_start_fails) {
         f.start_results = {-1};
-        f.start_errors = {ENOEXEC};
+        f.start_errors = {error_noexec};
     }
     f.overlay_status = overlay_status;
     // One key, after the prompt, for the wait of a -W line.
@@ -195,6 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz_check(!f.starts.empty() && f.starts.back().mode == 1);
     bool findable = comspec.empty() ? path_lists_program_dir(path) : comspec_names_program(comspec);
     if (findable)
-        fuzz_check(start_error != ENOENT);
+        fuzz_check(f.err.find(text_err_noent) == std::string::npos);
     return 0;
 }

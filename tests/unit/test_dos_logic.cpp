@@ -140,7 +140,7 @@ struct program_case {
 void PrintTo(const program_case &c, std::ostream *os) { *os << c.what; }
 
 const program_case program_cases[] = {
-    {"empty file", {}, 0, ENOEXEC, 0},
+    {"empty file", {}, 0, error_noexec, 0},
     {"one-byte .COM", {0xC3}, 1, 0, (1 + 0x200 + 15) / 16},
     {".COM of 65278 bytes", {0xC3}, 65278, 0, 0x1000},
     {".COM of 65279 bytes", {0xC3}, 65279, 0, 0x10000},
@@ -149,11 +149,11 @@ const program_case program_cases[] = {
      1024, 0, (1024 - 32 + 15) / 16 + 0x10},
     {".EXE, greatest minimum", exe(100, 1, 2, 0xFFFF), 100, 0, 5 + 0xFFFF + 0x10},
     {".EXE cut in its header", cut(exe(37, 1, 2, 0), 20), 20,
-     ENOEXEC, 0},
-    {".EXE with no pages", exe(0, 0, 2, 0), 512, ENOEXEC, 0},
-    {".EXE, last page of 512", exe(512, 1, 2, 0), 512, ENOEXEC, 0},
-    {".EXE, header under 2 paragraphs", exe(100, 1, 1, 0), 100, ENOEXEC, 0},
-    {".EXE, header as large as the image", exe(64, 1, 4, 0), 64, ENOEXEC, 0},
+     error_noexec, 0},
+    {".EXE with no pages", exe(0, 0, 2, 0), 512, error_noexec, 0},
+    {".EXE, last page of 512", exe(512, 1, 2, 0), 512, error_noexec, 0},
+    {".EXE, header under 2 paragraphs", exe(100, 1, 1, 0), 100, error_noexec, 0},
+    {".EXE, header as large as the image", exe(64, 1, 4, 0), 64, error_noexec, 0},
 };
 
 class program_table : public ::testing::TestWithParam<program_case> {};

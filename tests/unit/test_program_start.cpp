@@ -7,7 +7,11 @@
 
 namespace {
 
-class program_start : public platform_test {};
+// The completion status start_program gives back.
+class program_start : public platform_test {
+protected:
+    u8 status = 0;
+};
 
 // The entries as run_command hands them over: program, "/c", tokens, null.
 std::vector<const char *> entries(const std::vector<std::string> &words)
@@ -25,7 +29,7 @@ struct search_case {
     std::vector<std::string> env;       // PATH and the like
     std::vector<std::string> files;     // existing files
     std::vector<std::string> probes;    // paths asked about, in order
-    std::string started;                // empty: ENOENT
+    std::string started;                // empty: error_noent
 };
 
 // The interpreter in two places, for the rows that fuzzing found.
@@ -113,7 +117,10 @@ const search_case search_cases[] = {
      "D:\\BIN\\COMMAND.EXE"},
 };
 
-class start_search_table : public platform_table<search_case> {};
+class start_search_table : public platform_table<search_case> {
+protected:
+    u8 status = 0;
+};
 
 TEST_P(start_search_table, probes_in_order_and_starts_the_first_found)
 {
@@ -125,17 +132,16 @@ TEST_P(start_search_table, probes_in_order_and_starts_the_first_found)
         fake_add_file(f, "program");
     auto list = entries({c.program, "/c", "x"});
 
-    i16 result = start_program(mode_child, c.program.c_str(), list.data());
+    start_result result = start_program(mode_child, c.program.c_str(), list.data(), &status);
 
     EXPECT_EQ(fake().probes, c.probes) << c.what;
     if (c.started.empty()) {
-        EXPECT_EQ(result, -1) << c.what;
-        EXPECT_EQ(start_error, ENOENT) << c.what;
+        EXPECT_EQ(result, error_noent) << c.what;
         EXPECT_TRUE(fake().starts.empty()) << c.what;
     } else {
         ASSERT_EQ(fake().starts.size(), 1u) << c.what;
         EXPECT_EQ(shown(fake().starts[0].path), shown(c.started)) << c.what;
-        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(result, start_ok) << c.what;
     }
 }
 
@@ -148,7 +154,7 @@ TEST_F(program_start, a_path_that_would_pass_the_buffer_is_not_tried)
     fake().env = {"PATH=C:\\" + dir + ";C:\\DOS"};
     fake_add_file("C:\\DOS\\COMMAND.COM", "x");
     auto list = entries({"command", "/c"});
-    ASSERT_EQ(start_program(mode_child, "command", list.data()), 0);
+    ASSERT_EQ(start_program(mode_child, "command", list.data(), &status), start_ok);
     EXPECT_EQ(fake().starts[0].path, "C:\\DOS\\COMMAND.COM");
     for (auto &p : fake().probes)
         EXPECT_LT(p.size(), (size_t)path_buffer_size);
@@ -177,14 +183,17 @@ const tail_case tail_cases[] = {
     {"blanks and tabs inside a token are kept", {"command", "/c", "a b\tc"}, " /c a b\tc"},
 };
 
-class start_tail_table : public platform_table<tail_case> {};
+class start_tail_table : public platform_table<tail_case> {
+protected:
+    u8 status = 0;
+};
 
 TEST_P(start_tail_table, count_text_and_carriage_return)
 {
     const tail_case &c = GetParam();
     fake_add_file("C:\\COMMAND.COM", "x");
     auto list = entries(c.args);
-    ASSERT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), 0) << c.what;
+    ASSERT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), start_ok) << c.what;
     ASSERT_EQ(fake().starts.size(), 1u);
     std::string want = std::string(1, (char)c.text.size()) + c.text + "\r";
     EXPECT_EQ(shown(fake().starts[0].tail), shown(want)) << c.what;
@@ -206,7 +215,7 @@ TEST_F(program_start, an_environment_below_8192_bytes_is_passed)
     fake_add_file("C:\\COMMAND.COM", "x");
     environment_of(8191);
     auto list = entries({"command", "/c"});
-    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), 0);
+    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), start_ok);
 }
 
 TEST_F(program_start, an_environment_of_8192_bytes_is_too_large)
@@ -214,8 +223,7 @@ TEST_F(program_start, an_environment_of_8192_bytes_is_too_large)
     fake_add_file("C:\\COMMAND.COM", "x");
     environment_of(8192);
     auto list = entries({"command", "/c"});
-    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), -1);
-    EXPECT_EQ(start_error, ENOMEM);
+    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), error_nomem);
     EXPECT_TRUE(fake().starts.empty());
 }
 
@@ -223,7 +231,7 @@ TEST_F(program_start, an_overlay_start_leaves_the_program)
 {
     fake_add_file("C:\\COMMAND.COM", "x");
     auto list = entries({"command", "/c", "view"});
-    EXPECT_THROW(start_program(mode_overlay, "C:\\COMMAND.COM", list.data()), fake_overlay_exit);
+    EXPECT_THROW(start_program(mode_overlay, "C:\\COMMAND.COM", list.data(), &status), fake_overlay_exit);
     ASSERT_EQ(fake().starts.size(), 1u);
     EXPECT_EQ(fake().starts[0].mode, mode_overlay);
     EXPECT_EQ(fake().starts[0].tail, "\x08 /c view\r");
@@ -233,8 +241,7 @@ TEST_F(program_start, another_mode_is_an_invalid_argument)
 {
     fake_add_file("C:\\COMMAND.COM", "x");
     auto list = entries({"command", "/c"});
-    EXPECT_EQ(start_program(2, "C:\\COMMAND.COM", list.data()), -1);
-    EXPECT_EQ(start_error, EINVAL);
+    EXPECT_EQ(start_program(2, "C:\\COMMAND.COM", list.data(), &status), error_inval);
     EXPECT_TRUE(fake().starts.empty());
     EXPECT_TRUE(fake().probes.empty());
 }
@@ -245,7 +252,7 @@ TEST_F(program_start, buffered_output_goes_out_before_the_start)
     out_text(handle_stdout, "before");   // stdout is a file: buffered
     EXPECT_EQ(fake().out, "");
     auto list = entries({"command", "/c"});
-    ASSERT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), 0);
+    ASSERT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), start_ok);
     EXPECT_EQ(fake().events, (std::vector<std::string>{"out", "exec"}));
     EXPECT_EQ(fake().out, "before");
 }
@@ -254,11 +261,11 @@ TEST_F(program_start, the_child_status_and_the_system_refusal_come_back)
 {
     fake_add_file("C:\\COMMAND.COM", "x");
     fake().start_results = {5, -1};
-    fake().start_errors = {0, ENOEXEC};
+    fake().start_errors = {start_ok, error_noexec};
     auto list = entries({"command", "/c"});
-    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), 5);
-    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data()), -1);
-    EXPECT_EQ(start_error, ENOEXEC);
+    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), start_ok);
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(start_program(mode_child, "C:\\COMMAND.COM", list.data(), &status), error_noexec);
 }
 
 }  // namespace

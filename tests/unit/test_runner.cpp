@@ -34,14 +34,13 @@ struct error_case {
 };
 
 const error_case error_cases[] = {
-    {"ENOENT", ENOENT, noent},
-    {"ENOMEM", ENOMEM, nomem},
-    {"EINVAL", EINVAL, inval},
-    {"E2BIG", E2BIG, too_big},
-    {"ENOEXEC", ENOEXEC, noexec},
+    {"no such file", error_noent, noent},
+    {"no memory", error_nomem, nomem},
+    {"invalid argument", error_inval, inval},
+    {"too big", error_2big, too_big},
+    {"not a program", error_noexec, noexec},
     {"another error", error_other, "Unknown error"},
-    {"code 5", 5, "Unknown error"},
-    {"code 0", 0, "Unknown error"},
+    {"a code past the others", error_other + 1, "Unknown error"},
 };
 
 class run_error_table : public platform_table<error_case> {};
@@ -142,7 +141,7 @@ TEST_F(runner, further_lines_run_as_children_in_order_with_their_statuses_ignore
 TEST_F(runner, the_second_of_three_failing_stops_the_run_without_a_key_wait)
 {
     fake().start_results = {0, -1, 0};
-    fake().start_errors = {0, ENOEXEC, 0};
+    fake().start_errors = {start_ok, error_noexec, start_ok};
     fake().keys = {'x'};
     EXPECT_EQ(run_driver("-W\n*.MAG  one\n  two\n  three\n"), 1);
     EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two"}));

@@ -1,7 +1,6 @@
 // The memory a .COM or an .EXE needs, from its header or its size.
 
 #include "program_file.h"
-#include "platform.h"
 
 enum { psp_paragraphs = 0x10, com_stack_bytes = 0x100, com_max = 0x10000 - 0x100 - 2 };
 
@@ -9,26 +8,26 @@ static u16 word_at(const u8 *p, u16 at) { return (u16)(p[at] | (p[at + 1] << 8))
 
 // An .EXE: its load image (the file's pages less the header) and its
 // minimum allocation, behind a PSP.
-static i16 exe_paragraphs(const u8 *h, u16 got, u32 *paragraphs)
+static start_result exe_paragraphs(const u8 *h, u16 got, u32 *paragraphs)
 {
     if (got < exe_header_bytes)
-        return ENOEXEC;
+        return error_noexec;
     u16 last = word_at(h, 2), pages = word_at(h, 4), header = word_at(h, 8);
     u16 min_alloc = word_at(h, 10);
     if (pages == 0 || last >= 512 || header < 2)
-        return ENOEXEC;
+        return error_noexec;
     u32 image = (u32)pages * 512 - (last != 0 ? 512u - last : 0u);
     u32 header_bytes = (u32)header * 16;
     if (header_bytes >= image)
-        return ENOEXEC;
+        return error_noexec;
     *paragraphs = ((image - header_bytes + 15) >> 4) + min_alloc + psp_paragraphs;
-    return 0;
+    return start_ok;
 }
 
-i16 program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs)
+start_result program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs)
 {
     if (size == 0 || got == 0)
-        return ENOEXEC;
+        return error_noexec;
     u16 signature = got >= 2 ? word_at(head, 0) : 0;
     if (signature == 0x5A4D || signature == 0x4D5A)
         return exe_paragraphs(head, got, paragraphs);
@@ -36,9 +35,9 @@ i16 program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs)
     // it is given up to 64 KiB and wants some stack above its image.
     if (size > com_max) {
         *paragraphs = 0x10000;
-        return 0;
+        return start_ok;
     }
     u32 n = (size + 0x100 + com_stack_bytes + 15) >> 4;
     *paragraphs = n > 0x1000 ? 0x1000 : n;
-    return 0;
+    return start_ok;
 }

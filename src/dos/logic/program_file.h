@@ -10,9 +10,9 @@ enum { exe_header_bytes = 28 };
 // Paragraphs DOS needs to load the file (PSP, load image, minimum
 // allocation): above 0xFFFF for a .COM too large for one segment. head
 // holds the first got bytes (at most exe_header_bytes are looked at),
-// size is the file's length. 0 and *paragraphs set for a program DOS can
-// load; ENOEXEC for an empty file or an .EXE header that is not whole or
-// leaves no image.
-i16 program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs);
+// size is the file's length. start_ok and *paragraphs set for a program
+// DOS can load; error_noexec for an empty file or an .EXE header that is
+// not whole or leaves no image.
+start_result program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragraphs);
 
 #endif
