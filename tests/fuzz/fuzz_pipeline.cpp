@@ -195,7 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (status == overlay_status)
         fuzz_check(!f.starts.empty() && f.starts.back().mode == 1);
     bool findable = comspec.empty() ? path_lists_program_dir(path) : comspec_names_program(comspec);
-    if (findable)
+    // The names the messages quote may hold the text themselves.
+    bool quoted = name.find(text_err_noent) != std::string::npos ||
+                  config_name.find(text_err_noent) != std::string::npos;
+    if (findable && !quoted)
         fuzz_check(f.err.find(text_err_noent) == std::string::npos);
     return 0;
 }
