@@ -17,11 +17,17 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # the image smaller, as measured on build/VXM.BIN: in .code16gcc nearly
 # every instruction carries size prefixes, so code hoisting, loop-invariant
 # and store motion, partial redundancy elimination, value-range driven
-# rewrites and saves around calls cost more bytes than they save. The same
-# flags go to the link, where LTO compiles the program.
+# rewrites and saves around calls cost more bytes than they save. The
+# second line of -fno-* passes was chosen on the packed build/VXM.COM: a
+# few make VXM.BIN larger yet its packed form smaller, with code that
+# repeats itself more. The same flags go to the link, where LTO compiles
+# the program.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
--fno-tree-vrp -fno-caller-saves -fno-tree-pre -mregparm=3 -fomit-frame-pointer \
+-fno-tree-vrp -fno-caller-saves -fno-tree-pre \
+-fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
+-fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability -fno-partial-inlining \
+-fno-if-conversion -mregparm=3 -fomit-frame-pointer \
 -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
 -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
 -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \

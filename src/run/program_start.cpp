@@ -136,8 +136,8 @@ static bool try_directory(path_builder &p, char drive, const char *dir, u16 n,
     if (!absolute_dir(p, drive, dir, n))
         return false;
     u16 dir_len = p.len;
-    int tries = parts.ext[0] == 0 ? 3 : 1;
-    for (int i = 0; i < tries; ++i) {
+    u16 tries = parts.ext[0] == 0 ? 3 : 1;
+    for (u16 i = 0; i < tries; ++i) {
         p.len = dir_len;
         p.overflow = false;
         add_separator(p);
