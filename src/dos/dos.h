@@ -12,6 +12,24 @@
 extern u8 psp[256];
 extern u8 __bss_end[];
 
+// The registers among BX, CX and DX that a service reads. The others
+// reach DOS as they happen to be, with no code to load them.
+enum { in_none = 0, in_bx = 1, in_cx = 2, in_dx = 4, in_all = 7 };
+
+// A fixed value goes into its register with a 16-bit move, which needs no
+// size prefix here; the compiler's own load would be a 32-bit one, two
+// bytes and the prefix longer. A register the service does not read is
+// only declared loaded.
+#define DOS_LOAD(field, reg, read)                                             \
+    do {                                                                       \
+        if (!(read))                                                           \
+            asm("" : "=" reg(r.field));                                        \
+        else if (__builtin_constant_p(r.field) && r.field == 0)                \
+            asm("xorw %0, %0" : "=" reg(r.field) : : "cc");                    \
+        else if (__builtin_constant_p(r.field))                                \
+            asm("movw %1, %0" : "=" reg(r.field) : "i"(r.field));              \
+    } while (0)
+
 struct dos_regs {
     u16 ax, bx, cx, dx, si, di;
 };
@@ -36,9 +54,13 @@ struct dos_regs_ad {
     u16 ax, bx, cx, dx;
 };
 
-__attribute__((always_inline)) inline i16 dos_call(dos_regs_ad &r)
+__attribute__((always_inline)) inline i16 dos_call(dos_regs_ad &r, u8 in = in_all)
 {
     bool carry;
+    DOS_LOAD(ax, "a", true);
+    DOS_LOAD(bx, "b", in & in_bx);
+    DOS_LOAD(cx, "c", in & in_cx);
+    DOS_LOAD(dx, "d", in & in_dx);
     asm volatile("int $0x21"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
                  :

@@ -23,7 +23,7 @@ i16 start_error_from_dos(u16 code)
 i16 inspect_program(const char *path, program_needs *needs)
 {
     dos_regs_ad open = {0x3D00, 0, 0, (u16)(unsigned long)path};
-    if (!dos_call(open))
+    if (!dos_call(open, in_dx))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
     u8 header[exe_header_bytes];
@@ -32,7 +32,7 @@ i16 inspect_program(const char *path, program_needs *needs)
     dos_regs_ad seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
     dos_regs_ad close = {0x3E00, handle, 0, 0};
-    dos_call(close);
+    dos_call(close, in_bx);
     if (!read_ok || !seek_ok)
         return error_other;
     u32 size = (u32)seek.ax | ((u32)seek.dx << 16);

@@ -87,14 +87,14 @@ u16 dos_environment_origin;
 [[noreturn]] void dos_exit(u8 status)
 {
     dos_regs_ad r = {dos_ah(0x4C, status), 0, 0, 0};
-    dos_call(r);
+    dos_call(r, in_none);
     __builtin_unreachable();
 }
 
 static u16 dos_version_major()
 {
     dos_regs_ad r = {0x3000, 0, 0, 0};
-    dos_call(r);
+    dos_call(r, in_none);
     return (u16)(r.ax & 0xFF);
 }
 
@@ -143,7 +143,7 @@ static u16 take_environment(u16 *path_offset)
     if (env_seg != 0) {
         dos_regs_ad r = {0x4900, 0, 0, 0};
         asm volatile("movw %0, %%es" : : "r"(env_seg));
-        dos_call(r);
+        dos_call(r, in_none);
         asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
     }
     *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
@@ -156,7 +156,7 @@ static u16 take_environment(u16 *path_offset)
 static void shrink_memory(u16 paragraphs)
 {
     dos_regs_ad r = {0x4A00, paragraphs, 0, 0};
-    dos_call(r);   // ES is our PSP
+    dos_call(r, in_bx);   // ES is our PSP
 }
 
 static char tail_text[command_tail_max + 2];
