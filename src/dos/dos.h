@@ -27,7 +27,7 @@ enum { in_none = 0, in_bx = 1, in_cx = 2, in_dx = 4, in_all = 7 };
         else if (__builtin_constant_p(r.field) && r.field == 0)                \
             asm("xorw %0, %0" : "=" reg(r.field) : : "cc");                    \
         else if (__builtin_constant_p(r.field))                                \
-            asm("movw %1, %0" : "=" reg(r.field) : "i"(r.field));              \
+            asm("movw %1, %0" : "=" reg(r.field) : "ri"(r.field));             \
     } while (0)
 
 struct dos_regs {
