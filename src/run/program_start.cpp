@@ -20,17 +20,18 @@ static bool has_wildcard(const char *s)
 // bytes; then a carriage return. tail holds tail_size bytes.
 void build_tail(u8 *tail, const char *const *args)
 {
-    u16 n = 0;
+    // Walked by pointer: an index would be widened at every use.
+    u8 *out = tail + 1;
     for (const char *const *a = args + 1; *a != 0 && (*a)[0] != 0; ++a) {
         u16 len = str_len(*a);
-        if (n + 1 + len > tail_text_max)
+        if ((u16)(out - tail) + len > tail_text_max)
             break;
-        tail[1 + n++] = ' ';
-        for (u16 i = 0; i < len; ++i)
-            tail[1 + n++] = (u8)(*a)[i];
+        *out++ = ' ';
+        for (const char *s = *a; *s != 0; ++s)
+            *out++ = (u8)*s;
     }
-    tail[0] = (u8)n;
-    tail[1 + n] = '\r';
+    tail[0] = (u8)(out - tail - 1);
+    *out = '\r';
 }
 
 // A path under construction, never longer than path_buffer_size - 1.
