@@ -26,7 +26,7 @@ static u16 largest_free_block()
 // unless a free block elsewhere is larger; less the environment DOS makes
 // first (ours, a count word and the program's path, in a block of its
 // own). 0 when keep leaves nothing to free.
-static u32 room_after_shrink(u16 keep, u16 path_len)
+__attribute__((noinline)) static u32 room_after_shrink(u16 keep, u16 path_len)
 {
     u16 psp_seg = our_segment();
     free_walk w;
