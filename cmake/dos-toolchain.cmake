@@ -20,14 +20,16 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # rewrites and saves around calls cost more bytes than they save. The
 # second line of -fno-* passes was chosen on the packed build/VXM.COM: a
 # few make VXM.BIN larger yet its packed form smaller, with code that
-# repeats itself more. The same flags go to the link, where LTO compiles
-# the program.
+# repeats itself more. -mrtd: a function takes its stack arguments off
+# itself, so no caller adjusts the stack after the call (the assembly
+# calls only functions without arguments). The same flags go to the link,
+# where LTO compiles the program.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
 -fno-tree-vrp -fno-caller-saves -fno-tree-pre \
 -fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
 -fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability -fno-partial-inlining \
--fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -mregparm=3 -fomit-frame-pointer \
+-fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -mregparm=3 -mrtd -fomit-frame-pointer \
 -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
 -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
 -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
