@@ -85,16 +85,19 @@ static void add_component(path_builder &p, const char *c, u16 n)
 // of a double-byte character is no separator).
 static void add_components(path_builder &p, const char *dir, u16 n)
 {
-    u16 start = 0;
-    for (u16 k = 0; k <= n; ++k) {
-        if (k < n && is_lead_byte((u8)dir[k]) && k + 1 < n) {
+    const char *start = dir;
+    const char *const end = dir + n;
+    for (const char *k = dir;; ++k) {
+        if (k != end && is_lead_byte((u8)*k) && k + 1 != end) {
             ++k;
             continue;
         }
-        if (k == n || is_separator(dir[k])) {
-            add_component(p, dir + start, (u16)(k - start));
-            start = (u16)(k + 1);
+        if (k == end || is_separator(*k)) {
+            add_component(p, start, (u16)(k - start));
+            start = k + 1;
         }
+        if (k == end)
+            return;
     }
 }
 
