@@ -21,11 +21,19 @@ static u16 largest_free_block()
     return r.bx;
 }
 
+// The room a program's load gets when freed paragraphs merge behind our
+// block: the larger of them and the largest free block, less the
+// environment DOS makes first (ours, a count word and the program's path,
+// in a block of its own). One copy for both modes.
+__attribute__((noinline)) static u32 room_beside(u32 freed, u16 path_len)
+{
+    return program_room(freed, largest_free_block(),
+                        child_env_paragraphs(dos_environment_bytes, path_len));
+}
+
 // The room DOS could give the program once our block has shrunk to keep
-// paragraphs: the freed part merges with the free blocks behind it,
-// unless a free block elsewhere is larger; less the environment DOS makes
-// first (ours, a count word and the program's path, in a block of its
-// own). 0 when keep leaves nothing to free.
+// paragraphs: the freed part merges with the free blocks behind it. 0
+// when keep leaves nothing to free.
 __attribute__((noinline)) static u32 room_after_shrink(u16 keep, u16 path_len)
 {
     u16 psp_seg = our_segment();
@@ -34,14 +42,12 @@ __attribute__((noinline)) static u32 room_after_shrink(u16 keep, u16 path_len)
         return 0;
     while (w.more)
         free_walk_step(&w, read_mcb(w.next));
-    return program_room(w.freed, largest_free_block(),
-                        child_env_paragraphs(dos_environment_bytes, path_len));
+    return room_beside(w.freed, path_len);
 }
 
 u32 child_room(u16 path_len)
 {
-    return program_room(0, largest_free_block(),
-                        child_env_paragraphs(dos_environment_bytes, path_len));
+    return room_beside(0, path_len);
 }
 
 static u16 paragraphs_for(u32 bytes) { return (u16)((bytes + 15) >> 4); }
