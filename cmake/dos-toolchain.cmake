@@ -29,7 +29,7 @@ set(CMAKE_CXX_FLAGS_INIT
 -fno-caller-saves -fno-tree-pre \
 -fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
 -fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability \
--fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -mregparm=3 -mrtd -fomit-frame-pointer \
+-fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -fno-tree-ccp -mregparm=3 -mrtd -fomit-frame-pointer \
 -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
 -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
 -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
