@@ -16,12 +16,20 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # which only padded the texts. -Oz and the -fno-* passes below each made
 # the image smaller, as measured on build/VXM.BIN: in .code16gcc nearly
 # every instruction carries size prefixes, so code hoisting, loop-invariant
-# and store motion, partial redundancy elimination, value-range driven
-# rewrites and saves around calls cost more bytes than they save. The same
-# flags go to the link, where LTO compiles the program.
+# and store motion, partial redundancy elimination and saves around calls
+# cost more bytes than they save. The passes from -fno-peephole2 on were
+# chosen on the packed build/VXM.COM, which is what counts: a few make
+# VXM.BIN larger yet its packed form smaller, with code that repeats
+# itself more; value-range driven rewrites, once off, now make it smaller. -mrtd: a function takes its stack arguments off
+# itself, so no caller adjusts the stack after the call (the assembly
+# calls only functions without arguments). The same flags go to the link,
+# where LTO compiles the program.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
--fno-tree-vrp -fno-caller-saves -fno-tree-pre -mregparm=3 -fomit-frame-pointer \
+-fno-caller-saves -fno-tree-pre \
+-fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
+-fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability \
+-fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -fno-tree-ccp -mregparm=3 -mrtd -fomit-frame-pointer \
 -mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
 -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
 -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \

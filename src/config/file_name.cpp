@@ -124,11 +124,11 @@ void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
     // No room even for the terminator: size - 1 would wrap to 65535.
     if (size == 0)
         return;
-    u16 o = 0;
-    u16 max = (u16)(size - 1);
+    char *o = out;
+    char *const last = out + size - 1;
     auto put = [&](char c) {
-        if (o < max)
-            out[o++] = c;
+        if (o != last)
+            *o++ = c;
     };
     if (drive[0] != 0) {
         put(drive[0]);
@@ -136,8 +136,8 @@ void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
     }
     u16 dir_len = str_len(dir);
     if (dir_len != 0) {
-        for (u16 i = 0; i < dir_len; ++i)
-            put(dir[i]);
+        for (const char *d = dir; *d != 0; ++d)
+            put(*d);
         if (!ends_in_separator(dir, dir_len))
             put('\\');
     }
@@ -145,5 +145,5 @@ void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
         put(*name);
     for (; *ext != 0; ++ext)
         put(*ext);
-    out[o] = 0;
+    *o = 0;
 }

@@ -12,6 +12,24 @@
 extern u8 psp[256];
 extern u8 __bss_end[];
 
+// The registers among BX, CX and DX that a service reads. The others
+// reach DOS as they happen to be, with no code to load them.
+enum { in_none = 0, in_bx = 1, in_cx = 2, in_dx = 4, in_all = 7 };
+
+// A fixed value goes into its register with a 16-bit move, which needs no
+// size prefix here; the compiler's own load would be a 32-bit one, two
+// bytes and the prefix longer. A register the service does not read is
+// only declared loaded.
+#define DOS_LOAD(field, reg, read)                                             \
+    do {                                                                       \
+        if (!(read))                                                           \
+            asm("" : "=" reg(r.field));                                        \
+        else if (__builtin_constant_p(r.field) && r.field == 0)                \
+            asm("xorw %0, %0" : "=" reg(r.field) : : "cc");                    \
+        else if (__builtin_constant_p(r.field))                                \
+            asm("movw %1, %0" : "=" reg(r.field) : "ri"(r.field));             \
+    } while (0)
+
 struct dos_regs {
     u16 ax, bx, cx, dx, si, di;
 };
@@ -37,9 +55,13 @@ struct dos_regs4 {
     u16 ax, bx, cx, dx;
 };
 
-__attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r)
+__attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r, u8 in = in_all)
 {
     bool carry;
+    DOS_LOAD(ax, "a", true);
+    DOS_LOAD(bx, "b", in & in_bx);
+    DOS_LOAD(cx, "c", in & in_cx);
+    DOS_LOAD(dx, "d", in & in_dx);
     asm volatile("int $0x21"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
                  :
@@ -49,10 +71,10 @@ __attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r)
 
 // int 21h with ES set to seg for the call (the memory block services);
 // ES is DS again after it.
-__attribute__((always_inline)) inline i16 dos_call_es(dos_regs4 &r, u16 seg)
+__attribute__((always_inline)) inline i16 dos_call_es(dos_regs4 &r, u16 seg, u8 in = in_all)
 {
     asm volatile("movw %0, %%es" : : "r"(seg));
-    i16 ok = dos_call(r);
+    i16 ok = dos_call(r, in);
     asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
     return ok;
 }

@@ -22,7 +22,7 @@ start_result start_error_from_dos(u16 code)
 start_result inspect_program(const char *path, program_needs *needs)
 {
     dos_regs4 open = {0x3D00, 0, 0, near_offset(path)};
-    if (!dos_call(open))
+    if (!dos_call(open, in_dx))
         return start_error_from_dos(open.ax);
     u16 handle = open.ax;
     u8 header[exe_header_bytes];
@@ -31,7 +31,7 @@ start_result inspect_program(const char *path, program_needs *needs)
     dos_regs4 seek = {0x4202, handle, 0, 0};
     bool seek_ok = dos_call(seek);
     dos_regs4 close = {0x3E00, handle, 0, 0};
-    dos_call(close);
+    dos_call(close, in_bx);
     if (!read_ok || !seek_ok)
         return error_other;
     u32 size = (u32)seek.ax | ((u32)seek.dx << 16);

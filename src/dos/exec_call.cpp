@@ -57,6 +57,6 @@ i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
 u16 dos_child_status()
 {
     dos_regs4 r = {0x4D00, 0, 0, 0};
-    dos_call(r);
+    dos_call(r, in_none);
     return r.ax;
 }

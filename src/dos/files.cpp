@@ -13,7 +13,7 @@ i16 sys_write(i16 handle, const void *data, u16 count)
 __attribute__((noinline)) u16 dos_device_info(u16 handle)
 {
     dos_regs4 r = {0x4400, handle, 0, 0};
-    return dos_call(r) ? r.dx : 0;
+    return dos_call(r, in_bx) ? r.dx : 0;
 }
 
 i16 sys_is_device(i16 handle)
@@ -24,7 +24,7 @@ i16 sys_is_device(i16 handle)
 i16 sys_open_read(const char *path)
 {
     dos_regs4 r = {0x3D00, 0, 0, near_offset(path)};
-    return dos_call(r) ? (i16)r.ax : -1;
+    return dos_call(r, in_dx) ? (i16)r.ax : -1;
 }
 
 i16 sys_read(i16 handle, void *buffer, u16 count)
@@ -36,7 +36,7 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
 void sys_close(i16 handle)
 {
     dos_regs4 r = {0x3E00, (u16)handle, 0, 0};
-    dos_call(r);
+    dos_call(r, in_bx);
 }
 
 // DOS writes the directory, at most 64 bytes with its terminator, straight
@@ -48,7 +48,7 @@ __attribute__((noinline)) i16 sys_current_dir(u8 drive, char *buffer, u16 size)
         return 0;
     if (drive == 0) {
         dos_regs4 q = {0x1900, 0, 0, 0};
-        dos_call(q);
+        dos_call(q, in_none);
         drive = (u8)((q.ax & 0xFF) + 1);
     }
     dos_regs r = {0x4700, 0, 0, drive, near_offset(buffer + 3), 0};
@@ -66,9 +66,9 @@ i16 sys_file_exists(const char *path)
 {
     static u8 dta[43];
     dos_regs4 set = {0x1A00, 0, 0, near_offset(dta)};
-    dos_call(set);
+    dos_call(set, in_dx);
     dos_regs4 r = {0x4E00, 0, 0x07, near_offset(path)};
-    if (!dos_call(r))
+    if (!dos_call(r, in_cx | in_dx))
         return 0;
     return (dta[0x15] & 0x18) == 0;
 }

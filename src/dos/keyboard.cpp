@@ -19,13 +19,13 @@ static i16 choose_keyboard()
     if ((dos_device_info(handle_stdin) & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
         return use_stdin;
     dos_regs4 open = {0x3D00, 0, 0, near_offset("CON")};
-    if (!dos_call(open))
+    if (!dos_call(open, in_dx))
         return use_stdin;   // no handle left: the standard input is all there is
     u16 handle = open.ax;
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
     dos_regs4 set = {0x4401, handle, 0, (u16)((dos_device_info(handle) & 0xFF) | raw_bit)};
-    dos_call(set);
+    dos_call(set, in_bx | in_dx);
     return (i16)handle;
 }
 
@@ -43,7 +43,7 @@ i16 key_available()
     // 0Bh sets no carry; whatever the flag held before comes back, so only
     // the IOCTL status has its carry looked at.
     dos_regs4 r = {(u16)(console ? 0x0B00 : 0x4406), (u16)h, 0, 0};
-    bool ok = dos_call(r);
+    bool ok = dos_call(r, in_bx);
     return (console || ok) && (r.ax & 0xFF) == 0xFF;
 }
 

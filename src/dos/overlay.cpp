@@ -17,7 +17,7 @@ enum {
 static u16 largest_free_block()
 {
     dos_regs4 r = {0x4800, 0xFFFF, 0, 0};
-    dos_call(r);   // fails, and tells the largest free block
+    dos_call(r, in_bx);   // fails, and tells the largest free block
     return r.bx;
 }
 

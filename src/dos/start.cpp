@@ -86,14 +86,14 @@ u16 dos_environment_origin;
 [[noreturn]] void dos_exit(u8 status)
 {
     dos_regs4 r = {dos_ax(0x4C, status), 0, 0, 0};
-    dos_call(r);
+    dos_call(r, in_none);
     __builtin_unreachable();
 }
 
 static u16 dos_version_major()
 {
     dos_regs4 r = {0x3000, 0, 0, 0};
-    dos_call(r);
+    dos_call(r, in_none);
     return (u16)(r.ax & 0xFF);
 }
 
@@ -141,7 +141,7 @@ static u16 take_environment(u16 *path_offset)
         dos_no_memory();
     if (env_seg != 0) {
         dos_regs4 r = {0x4900, 0, 0, 0};
-        dos_call_es(r, env_seg);
+        dos_call_es(r, env_seg, in_none);
     }
     *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
     dos_environment = (const char *)copy;
@@ -153,7 +153,7 @@ static u16 take_environment(u16 *path_offset)
 static void shrink_memory(u16 paragraphs)
 {
     dos_regs4 r = {0x4A00, paragraphs, 0, 0};
-    dos_call(r);   // ES is our PSP
+    dos_call(r, in_bx);   // ES is our PSP
 }
 
 static char tail_text[command_tail_max + 2];

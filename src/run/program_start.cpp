@@ -20,17 +20,18 @@ static bool has_wildcard(const char *s)
 // bytes; then a carriage return. tail holds tail_size bytes.
 void build_tail(u8 *tail, const char *const *args)
 {
-    u16 n = 0;
+    // Walked by pointer: an index would be widened at every use.
+    u8 *out = tail + 1;
     for (const char *const *a = args + 1; *a != 0 && (*a)[0] != 0; ++a) {
         u16 len = str_len(*a);
-        if (n + 1 + len > tail_text_max)
+        if ((u16)(out - tail) + len > tail_text_max)
             break;
-        tail[1 + n++] = ' ';
-        for (u16 i = 0; i < len; ++i)
-            tail[1 + n++] = (u8)(*a)[i];
+        *out++ = ' ';
+        for (const char *s = *a; *s != 0; ++s)
+            *out++ = (u8)*s;
     }
-    tail[0] = (u8)n;
-    tail[1 + n] = '\r';
+    tail[0] = (u8)(out - tail - 1);
+    *out = '\r';
 }
 
 // A path under construction, never longer than path_buffer_size - 1.
@@ -84,16 +85,19 @@ static void add_component(path_builder &p, const char *c, u16 n)
 // of a double-byte character is no separator).
 static void add_components(path_builder &p, const char *dir, u16 n)
 {
-    u16 start = 0;
-    for (u16 k = 0; k <= n; ++k) {
-        if (k < n && is_lead_byte((u8)dir[k]) && k + 1 < n) {
+    const char *start = dir;
+    const char *const end = dir + n;
+    for (const char *k = dir;; ++k) {
+        if (k != end && is_lead_byte((u8)*k) && k + 1 != end) {
             ++k;
             continue;
         }
-        if (k == n || is_separator(dir[k])) {
-            add_component(p, dir + start, (u16)(k - start));
-            start = (u16)(k + 1);
+        if (k == end || is_separator(*k)) {
+            add_component(p, start, (u16)(k - start));
+            start = k + 1;
         }
+        if (k == end)
+            return;
     }
 }
 
@@ -136,8 +140,8 @@ static bool try_directory(path_builder &p, char drive, const char *dir, u16 n,
     if (!absolute_dir(p, drive, dir, n))
         return false;
     u16 dir_len = p.len;
-    int tries = parts.ext[0] == 0 ? 3 : 1;
-    for (int i = 0; i < tries; ++i) {
+    u16 tries = parts.ext[0] == 0 ? 3 : 1;
+    for (u16 i = 0; i < tries; ++i) {
         p.len = dir_len;
         p.overflow = false;
         add_separator(p);

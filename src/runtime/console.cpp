@@ -34,15 +34,16 @@ static void put_stdout(char c)
 static void write_direct(i16 handle, const char *data, u16 count)
 {
     static const char crlf[2] = {'\r', '\n'};
-    u16 start = 0;
-    for (u16 i = 0; i < count; ++i) {
-        if (data[i] == '\n') {
-            write_raw(handle, data + start, (u16)(i - start));
+    const char *start = data;
+    const char *end = data + count;
+    for (const char *p = data; p != end; ++p) {
+        if (*p == '\n') {
+            write_raw(handle, start, (u16)(p - start));
             write_raw(handle, crlf, 2);
-            start = (u16)(i + 1);
+            start = p + 1;
         }
     }
-    write_raw(handle, data + start, (u16)(count - start));
+    write_raw(handle, start, (u16)(end - start));
 }
 
 void out_write(i16 handle, const char *data, u16 count)
@@ -53,10 +54,10 @@ void out_write(i16 handle, const char *data, u16 count)
             out_mode_known = 1;
         }
         if (out_buffered) {
-            for (u16 i = 0; i < count; ++i) {
-                if (data[i] == '\n')
+            for (const char *end = data + count; data != end; ++data) {
+                if (*data == '\n')
                     put_stdout('\r');
-                put_stdout(data[i]);
+                put_stdout(*data);
             }
             return;
         }

@@ -72,16 +72,18 @@ u16 env_write(u8 *dst, u16 dst_size, const u8 *src, const env_layout &l)
         return 0;
     // The path moves up or stays: copied from its end, it is safe in place.
     if (l.path_at != 0) {
-        u16 to = (u16)(strings_end + 2);
-        for (u16 i = (u16)(l.path_len + 1); i-- > 0;)
-            dst[to + i] = src[l.path_at + i];
-        dst[to + l.path_len] = 0;
+        u8 *to = dst + strings_end + 2;
+        const u8 *from = src + l.path_at + l.path_len + 1;
+        for (u8 *p = to + l.path_len + 1; p != to;)
+            *--p = *--from;
+        to[l.path_len] = 0;
         dst[strings_end] = 1;
         dst[strings_end + 1] = 0;
     }
-    for (u16 i = 0; i < l.strings; ++i)
-        dst[i] = src[i];
-    for (u16 i = l.strings; i < strings_end; ++i)
-        dst[i] = 0;
+    u8 *p = dst;
+    for (u8 *end = dst + l.strings; p != end;)
+        *p++ = *src++;
+    for (u8 *end = dst + strings_end; p != end;)
+        *p++ = 0;
     return total;
 }
