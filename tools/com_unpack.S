@@ -86,6 +86,15 @@ nomem_end:
 1:
 .endm
 
+/* A gamma-coded number into CX; 1, the commonest, without a call. */
+.macro gamma
+    movw $1, %cx
+    next_bit
+    jc 2f
+    call gamma_bits
+2:
+.endm
+
 decoder:
     movw $(HIGH + packed_data - decoder), %si
     movw $0x100, %di
@@ -94,11 +103,11 @@ decoder:
 after_match:
     next_bit
     jc new_match
-    call gamma
+    gamma
     rep movsb                       /* literal run */
     next_bit
     jc new_match
-    call gamma                      /* repeat match */
+    gamma                           /* repeat match */
 copy:
     movw %si, %ax
     movw %di, %si
@@ -107,7 +116,7 @@ copy:
     movw %ax, %si
     jmp after_match
 new_match:
-    call gamma
+    gamma
     decw %cx                        /* high, 255 ending the data */
     cmpb $0xff, %cl
     je done
@@ -115,22 +124,21 @@ new_match:
     lodsb
     incw %ax
     movw %ax, %dx
-    call gamma
+    gamma
     incw %cx
     jmp copy
 done:
     movw $0x100, %ax
     jmp *%ax
 
-/* Interlaced Elias-gamma: 1 ends, 0 comes before the next bit. Into CX. */
-gamma:
-    movw $1, %cx
-3:  next_bit
-    jc 4f
+/* The rest of a gamma code whose first bit was 0: a bit of the number,
+   then 0 for another or 1 for the end. */
+gamma_bits:
     next_bit
     adcw %cx, %cx
-    jmp 3b
-4:  ret
+    next_bit
+    jnc gamma_bits
+    ret
 packed_data:
     .incbin PACKED
 moved_end:
