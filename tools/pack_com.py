@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Packs a flat .COM image: LZ77 with gamma-coded lengths, a repeat
-offset and an optimal parse, behind a small unpacking start (tools/com_unpack.S, assembled here with GNU as).
+offset and an optimal parse, behind a small unpacking start
+(tools/com_unpack.S, assembled here with GNU as).
 
     pack_com.py IMAGE MAP OUTPUT
 
 The packed program unpacks itself to 100h at start, so it runs exactly as
-the image would; only the file is smaller. Its refusals (processor, memory)
+the image would; only the file is smaller. Of the parses WEIGHTS give, the
+one with the fewest decoder steps whose program fits in LIMIT bytes is
+taken (the smallest when none fits). Its refusals (processor, memory)
 are the image's own texts, found through the link map MAP. OUTPUT.info
 gets the paragraphs the start needs and where its 8086 code lies.
 """
@@ -35,6 +38,10 @@ MAX_OFFSET = (END_HIGH - 1) * 256
 SHORT_LENGTHS = 32      # lengths tried one by one, beyond only the longest
 KEPT_STATES = 6         # last offsets the parse keeps at each position
 MATCH_CHAIN = 400       # earlier places looked at for each position
+SMALLEST = 1000         # a weight of bits over steps that leaves only size
+LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
+# Weights tried, the fastest start first; the first that fits is taken.
+WEIGHTS = (3, 4, 5, 6, 8, 10, 14, 20, SMALLEST)
 
 
 def gamma_bits(v):
@@ -74,46 +81,59 @@ def lengths(low, high):
     return list(range(low, low + SHORT_LENGTHS)) + [high]
 
 
-def parse(data):
+def gamma_steps(v):
+    """Decoder steps for a gamma code: a 1 inline, longer ones by a call."""
+    return 4 if v == 1 else 6 + 6 * (v.bit_length() - 1)
+
+
+def parse(data, bit_weight=SMALLEST):
     """A cheapest sequence of items, by dynamic programming over positions
-    and last offsets (the few cheapest kept at each position). A state is
-    (last offset, whether the last item was a match); its value (bits,
-    previous position, previous state, item)."""
+    and last offsets (the few cheapest kept at each position). The cost is
+    bit_weight times the bits plus the decoder's steps (instructions, and
+    one for each byte a rep movsb moves), so a large weight gives the
+    smallest data and a smaller one trades bytes for a faster start. A
+    state is (last offset, whether the last item was a match); its value
+    (cost, previous position, previous state, item)."""
     n = len(data)
+    w = bit_weight
     found = matches_at(data)
     states = [dict() for _ in range(n + 1)]
     states[0][(1, True)] = (0, None, None, None)
 
-    def relax(j, key, bits, i, prev, item):
+    def relax(j, key, cost, i, prev, item):
         old = states[j].get(key)
-        if old is None or bits < old[0]:
-            states[j][key] = (bits, i, prev, item)
+        if old is None or cost < old[0]:
+            states[j][key] = (cost, i, prev, item)
 
     for i in range(n):
         here = sorted(states[i].items(), key=lambda kv: kv[1][0])[:KEPT_STATES]
         for key, value in here:
             offset, after_match = key
-            bits = value[0]
+            cost = value[0]
             if after_match:
-                relax(i + 1, (offset, False), bits + 1 + gamma_bits(1) + 8, i, key,
+                relax(i + 1, (offset, False),
+                      cost + w * (1 + gamma_bits(1) + 8) + 3 + gamma_steps(1) + 2, i, key,
                       ("literals", 1))
                 continue
             # One byte more in the same run: the same item from the same place.
             count = value[3][1]
-            relax(i + 1, key, bits + 8 + gamma_bits(count + 1) - gamma_bits(count),
+            relax(i + 1, key, cost + w * (8 + gamma_bits(count + 1) - gamma_bits(count))
+                  + 1 + gamma_steps(count + 1) - gamma_steps(count),
                   value[1], value[2], ("literals", count + 1))
             length = 0
             while i + length < n and data[i + length - offset] == data[i + length]:
                 length += 1
             for k in lengths(1, length) if length else ():
-                relax(i + k, (offset, True), bits + 1 + gamma_bits(k), i, key, ("repeat", k))
+                relax(i + k, (offset, True), cost + w * (1 + gamma_bits(k)) + 3
+                      + gamma_steps(k) + 6 + k, i, key, ("repeat", k))
         key, value = here[0]
         low = 2
         for length, offset in found[i]:
-            bits = value[0] + 1 + gamma_bits(((offset - 1) >> 8) + 1) + 8
+            high = ((offset - 1) >> 8) + 1
+            cost = value[0] + w * (1 + gamma_bits(high) + 8) + 3 + gamma_steps(high) + 15
             for k in lengths(low, length):
-                relax(i + k, (offset, True), bits + gamma_bits(k - 1), i, key,
-                      ("match", k, offset))
+                relax(i + k, (offset, True), cost + w * gamma_bits(k - 1) + gamma_steps(k - 1) + k,
+                      i, key, ("match", k, offset))
             low = length + 1
     key = min(states[n], key=lambda k: states[n][k][0])
     items, i = [], n
@@ -144,10 +164,10 @@ class bit_writer:
         self.bit(1)
 
 
-def encode(data):
+def encode(data, bit_weight=SMALLEST):
     w = bit_writer()
     at = 0
-    for item in parse(data):
+    for item in parse(data, bit_weight):
         kind, length = item[0], item[1]
         if kind == "literals":
             w.bit(0)
@@ -229,9 +249,9 @@ def image_text(image, map_text, name):
     return text[:-1]
 
 
-def build_start(image, texts, tmp):
+def build_start(image, texts, tmp, bit_weight):
     """The packed program and the values of the start's symbols."""
-    packed = encode(image)
+    packed = encode(image, bit_weight)
     if decode(packed) != image:
         sys.exit("pack_com: the packed data does not unpack to the image")
     high = (0x100 + len(image) + 15) & ~15
@@ -271,7 +291,10 @@ def main():
     texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
              "NOMEM_TEXT": image_text(image, map_text, "err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
-        program, symbols = build_start(image, texts, tmp)
+        for weight in WEIGHTS:
+            program, symbols = build_start(image, texts, tmp, weight)
+            if len(program) <= LIMIT:
+                break
     with open(output, "wb") as f:
         f.write(program)
     with open(output + ".info", "w") as f:
@@ -280,7 +303,10 @@ def main():
             f.write("%s %d\n" % (name, symbols[name] + 0x100))
     if len(program) >= len(image):
         sys.exit("pack_com: packed program is not smaller than its image")
-    print("pack_com: %d bytes unpacked, %d packed" % (len(image), len(program)))
+    if len(program) >= 8192:
+        sys.exit("pack_com: packed program of %d bytes is not under 8 KiB" % len(program))
+    print("pack_com: %d bytes unpacked, %d packed (bit weight %d)"
+          % (len(image), len(program), weight))
 
 
 if __name__ == "__main__":

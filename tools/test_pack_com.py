@@ -38,9 +38,24 @@ def items_of(packed):
         after_match = True
 
 
+def decoder_steps(items):
+    """The decoder's steps for the items, as the parse counts them."""
+    steps = 0
+    for item in items:
+        steps += 3 + item[1]
+        if item[0] == "literals":
+            steps += pack_com.gamma_steps(item[1]) + 1
+        elif item[0] == "repeat":
+            steps += pack_com.gamma_steps(item[1]) + 6
+        else:
+            steps += pack_com.gamma_steps(((item[2] - 1) >> 8) + 1) + 15
+            steps += pack_com.gamma_steps(item[1] - 1)
+    return steps
+
+
 class round_trip(unittest.TestCase):
-    def check(self, data):
-        packed = pack_com.encode(data)
+    def check(self, data, bit_weight=pack_com.SMALLEST):
+        packed = pack_com.encode(data, bit_weight)
         self.assertEqual(pack_com.decode(packed), data)
         items = items_of(packed)
         for k, item in enumerate(items):
@@ -93,6 +108,16 @@ class round_trip(unittest.TestCase):
                         for _ in range(3000))
         packed, _ = self.check(code)
         self.assertLess(len(packed), len(code) // 2)
+
+    def test_a_faster_parse_trades_bytes_for_fewer_steps(self):
+        rng = random.Random(13)
+        code = b"".join(bytes((0x66, 0x67, rng.randrange(8), rng.randrange(4)))
+                        for _ in range(1500))
+        small, small_items = self.check(code)
+        for weight in pack_com.WEIGHTS[:3]:
+            fast, fast_items = self.check(code, weight)
+            self.assertGreaterEqual(len(fast), len(small))
+            self.assertLess(decoder_steps(fast_items), decoder_steps(small_items))
 
 
 if __name__ == "__main__":
