@@ -5,10 +5,15 @@ must do, and the entry scan in the native build. Builds what it needs and
 prints the results as Markdown.
 
     python3 bench/run_bench.py [--build-dir DIR] [--source DIR]
-                               [--min-ticks T] [--cycles C]
+                               [--min-ticks T] [--cycles C] [--results FILE]
+
+The figures also go to a JSON file (bench/results.json unless --results
+names another; --results - for none), with the Markdown beside it (.md).
 """
 
 import argparse
+import io
+import json
 import os
 import re
 import shutil
@@ -29,6 +34,8 @@ NATIVE_SIZES = [(10000, 200), (100000, 40), (1000000, 10)]
 NATIVE_ROUNDS = 3
 SIZE_GOAL = 8 * 1024
 SCAN_GOAL = 2.0
+# Against the tight floor: entries -> the most VXM / floor may be.
+TIGHT_GOALS = {100: 3.0, 10000: 2.5}
 # Native throughput counts as linear when the slowest size keeps this share
 # of the fastest one's rate; memory as constant when the RSS beside the
 # file varies by no more than this many KiB.
@@ -38,11 +45,12 @@ CONSTANT_KIB = 256
 
 def build(source, build_dir):
     subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DVXM_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+                    "-DVXM_BENCH=ON", "-DVXM_BENCH_PHASES=ON"], check=True,
+                   stdout=subprocess.DEVNULL)
     jobs = str(os.cpu_count() or 2)
     subprocess.run(["cmake", "--build", build_dir, "-j", jobs, "--target", "dos",
-                    "native_scan"], check=True,
-                   stdout=subprocess.DEVNULL)
+                    "native_scan"],
+                   check=True, stdout=subprocess.DEVNULL)
 
 
 def program_memory(build_dir):
@@ -115,9 +123,9 @@ def ms(t):
     return t.ms_per_run() if t is not None else None
 
 
-def net_ratio(row, start):
+def net_ratio(row, start, floor_key="floor"):
     """VXM/floor of one configuration, with the start cost taken off both."""
-    vxm, floor, s = ms(row["vxm"]), ms(row["floor"]), ms(start)
+    vxm, floor, s = ms(row["vxm"]), ms(row[floor_key]), ms(start)
     if vxm is None or floor is None or s is None:
         return None
     return (vxm - s) / (floor - s)
@@ -140,15 +148,28 @@ def print_summary(size, memory, dos, native):
         print("| 2 | conventional memory the launcher holds while a program runs, overlay "
               "and child mode | see below (`bench/memory.py`) | | |")
     scan = [r for r in size_rows(dos) if r["entries"] >= 100]
+    tight = [net_ratio(r, dos["tight_start"], "tight") for r in scan]
+    if scan and all(x is not None for x in tight):
+        shown = " / ".join("%.2f" % x for x in tight)
+        met = yes_no(all(x <= TIGHT_GOALS.get(r["entries"], float("inf"))
+                         for r, x in zip(scan, tight)))
+    else:
+        shown, met = "failed (see below)", "no"
+    goals = ", ".join("at most %g for %s" % (g, n(e)) for e, g in sorted(TIGHT_GOALS.items()))
+    print("| 3 | DOSBox: time to find the last of %s entries, VXM / tight floor (start taken "
+          "off) | %s | %s | %s |"
+          % (" / ".join(n(r["entries"]) for r in scan), shown, goals, met))
     ratios = [net_ratio(r, dos["start"]) for r in scan]
     if scan and all(x is not None for x in ratios):
         shown = " / ".join("%.2f" % x for x in ratios)
         met = yes_no(all(x <= SCAN_GOAL for x in ratios))
     else:
         shown, met = "failed (see below)", "no"
-    print("| 3 | DOSBox: time to find the last of %s entries, VXM / floor (start taken off) "
-          "| %s | at most 2 | %s |"
-          % (" / ".join(n(r["entries"]) for r in scan), shown, met))
+    print("| 3a | the same against the C-loop floor (FLOOR.COM) | %s | at most 2 | %s |"
+          % (shown, met))
+    if not native:
+        print()
+        return
     rates = [r["rate"] for r in native]
     beside = [r["beside_kib"] for r in native]
     linear = min(rates) >= LINEAR_SHARE * max(rates)
@@ -187,9 +208,10 @@ def timing_cell(t):
 def print_dos(dos):
     start = dos["start"]
     print("### Entry scan in DOSBox\n")
-    print("| configuration | file bytes | VXM, ms per run | floor, ms per run | VXM / floor "
-          "| VXM / floor, start taken off |")
-    print("|---|---|---|---|---|---|")
+    print("| configuration | file bytes | VXM, ms per run | floor, ms per run "
+          "| tight floor, ms per run | VXM / floor | VXM / floor, start taken off "
+          "| VXM / tight floor, start taken off |")
+    print("|---|---|---|---|---|---|---|---|")
     for r in dos["rows"]:
         if r["entries"] == 1:
             label = "1 entry (the wanted one only)"
@@ -200,20 +222,31 @@ def print_dos(dos):
         vxm, floor = ms(r["vxm"]), ms(r["floor"])
         raw = "%.2f" % (vxm / floor) if vxm and floor else "-"
         net = net_ratio(r, start)
+        tight = net_ratio(r, dos["tight_start"], "tight")
         if r["entries"] == 1 and vxm and floor:
             # The floor has next to nothing left once the start is off.
             net_cell = "- (VXM's fixed cost: %.2f ms more)" % (vxm - floor)
+            tight_cell = "-"
         else:
             net_cell = "%.2f" % net if net is not None else "-"
-        print("| %s | %s | %s | %s | %s | %s |"
-              % (label, n(r["bytes"]), timing_cell(r["vxm"]), timing_cell(r["floor"]), raw,
-                 net_cell))
+            tight_cell = "%.2f" % tight if tight is not None else "-"
+        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
+              % (label, n(r["bytes"]), timing_cell(r["vxm"]), timing_cell(r["floor"]),
+                 timing_cell(r["tight"]), raw, net_cell, tight_cell))
     print()
     if start is not None:
         print("Starting a program at all (FLOOR.COM on an empty file): %.3f ms per run "
               "(%d runs, %d ticks)." % (ms(start), start.runs, start.ticks))
         print()
+    tight_start = dos["tight_start"]
+    if tight_start is not None:
+        print("The tight floor, TFLOOR.COM, reads the file in the same 512-byte blocks and "
+              "counts its line ends with repne scasb; on an empty file it takes %.3f ms per "
+              "run (%d runs, %d ticks)." % (ms(tight_start), tight_start.runs,
+                                            tight_start.ticks))
+        print()
     print_breakdown(dos)
+    print_phases(dos)
     print("DOSBox 0.74, `core=normal`, `cycles=fixed %d`; times from the BIOS tick count "
           "(%.2f ms a tick) over at least %d ticks per measurement, taken by TICK.COM, which "
           "starts the program again and again with its output sent to NUL. VXM runs "
@@ -263,6 +296,44 @@ def print_breakdown(dos):
     print()
 
 
+def phase_cycles(dos):
+    """The start-up's parts in emulated cycles, from the one-entry runs:
+    (label, cycles) pairs, or None when a measurement is missing."""
+    p = dos.get("phases") or {}
+    one = {r["name"]: r for r in dos["rows"]}.get("N1")
+    if one is None or one["vxm"] is None or any(p.get(k) is None for k in
+                                                ("SU", "S0", "S1", "S2", "S3", "S4")):
+        return None
+    c = dos["cycles"]
+    t = {k: ms(v) * c for k, v in p.items()}
+    packed = ms(one["vxm"]) * c
+    return [
+        ("loading and ending a program that does nothing (VXMS0)", t["S0"]),
+        ("the packed VXM.COM, beyond that", packed - t["S0"]),
+        ("the unpacked image, beyond that", t["SU"] - t["S0"]),
+        ("of the packed start: unpacking", packed - t["SU"]),
+        ("zeroing the storage", t["S1"] - t["S0"]),
+        ("the rest of the start-up (environment, memory block, arguments)", t["S2"] - t["S1"]),
+        ("options, finding and opening the configuration", t["S3"] - t["S2"]),
+        ("matching the one entry", t["S4"] - t["S3"]),
+        ("reading, expanding and listing the command line, ending", t["SU"] - t["S4"]),
+    ]
+
+
+def print_phases(dos):
+    parts = phase_cycles(dos)
+    if parts is None:
+        return
+    print("Where a start goes, `VXM -t %s` on the one-entry configuration (emulated "
+          "cycles a run, from ms a run at `cycles=fixed %d`; each part is the difference of "
+          "two measured variants):\n" % (gen_config.TARGET, dos["cycles"]))
+    print("| part | emulated cycles |")
+    print("|---|---|")
+    for label, v in parts:
+        print("| %s | %s |" % (label, n(round(v))))
+    print()
+
+
 def print_native(native):
     print("### Entry scan in the native build\n")
     print("| entries | file bytes | best run, ms | median run, ms | MB/s (best) "
@@ -283,6 +354,45 @@ def print_native(native):
           "stand-in answers the key wait)." % (n(NATIVE_SIZES[-1][1]), NATIVE_ROUNDS))
 
 
+def results_json(size, memory, image, dos, native):
+    """Every figure of the run, for bench/results.json."""
+    def row(r):
+        out = {k: r[k] for k in ("name", "entries", "bytes", "patterns")}
+        for k in ("vxm", "floor", "tight"):
+            out[k + "_ms"] = ms(r[k])
+        out["vxm_over_floor"] = net_ratio(r, dos["start"])
+        out["vxm_over_tight_floor"] = net_ratio(r, dos["tight_start"], "tight")
+        return out
+    parts = phase_cycles(dos)
+    rows = {r["name"]: r for r in dos["rows"]}
+    per_pattern = per_byte = None
+    full, passed, one = (rows.get(k) for k in ("N%d" % dos["breakdown"], "PASS", "N1"))
+    if full and passed and one and None not in (full["vxm"], passed["vxm"], one["vxm"]):
+        per_pattern = ((ms(full["vxm"]) - ms(passed["vxm"])) * dos["cycles"]
+                       / (full["patterns"] - passed["patterns"]))
+        per_byte = ((ms(passed["vxm"]) - ms(one["vxm"])) * dos["cycles"]
+                    / (passed["bytes"] - one["bytes"]))
+    return {
+        "vxm_com_bytes": size,
+        "image_bytes": image,
+        "memory_markdown": memory[0] if memory else None,
+        "dos": {
+            "cycles": dos["cycles"],
+            "min_ticks": dos["min_ticks"],
+            "start_ms": ms(dos["start"]),
+            "tight_start_ms": ms(dos["tight_start"]),
+            "reads_ms": ms(dos.get("reads")),
+            "rows": [row(r) for r in dos["rows"]],
+            "pattern_line_cycles": per_pattern,
+            "passed_byte_cycles": per_byte,
+            "start_cycles": [{"part": a, "cycles": round(b)} for a, b in parts or []],
+            "problems": dos["problems"],
+        },
+        "native": [{k: r[k] for k in ("entries", "bytes", "best_s", "median_s", "rate",
+                                      "rss_peak_kb", "beside_kib")} for r in native],
+    }
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
@@ -290,6 +400,9 @@ def main():
     ap.add_argument("--min-ticks", type=int, default=100,
                     help="BIOS ticks each DOSBox measurement spans at least")
     ap.add_argument("--cycles", type=int, default=10000, help="DOSBox fixed cycles")
+    ap.add_argument("--results", default=os.path.join(HERE, "results.json"),
+                    help="JSON file for the figures (- for none); the Markdown goes beside it")
+    ap.add_argument("--no-native", action="store_true", help="leave out the native scan")
     args = ap.parse_args()
 
     if shutil.which("dosbox") is None:
@@ -301,11 +414,26 @@ def main():
     memory = memory_report(build_dir)
     dos = dos_scan.run(build_dir, DOS_SIZES, args.min_ticks, args.cycles,
                        breakdown=DOS_SIZES[-1])
-    native = native_runs(build_dir)
-    print_summary(size, memory, dos, native)
-    print_memory(memory, program_memory(build_dir))
-    print_dos(dos)
-    print_native(native)
+    native = [] if args.no_native else native_runs(build_dir)
+    image = program_memory(build_dir)
+    text = io.StringIO()
+    real_stdout = sys.stdout
+    sys.stdout = text
+    try:
+        print_summary(size, memory, dos, native)
+        print_memory(memory, image)
+        print_dos(dos)
+        if native:
+            print_native(native)
+    finally:
+        sys.stdout = real_stdout
+    print(text.getvalue(), end="")
+    if args.results != "-":
+        with open(args.results, "w") as f:
+            json.dump(results_json(size, memory, image, dos, native), f, indent=1)
+            f.write("\n")
+        with open(os.path.splitext(args.results)[0] + ".md", "w") as f:
+            f.write(text.getvalue())
     return 1 if dos["problems"] else 0
 
 

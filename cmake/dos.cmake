@@ -34,6 +34,8 @@ add_custom_command(TARGET VXM POST_BUILD
           $<TARGET_FILE:VXM> ${VXM_OUTPUT_DIR}/VXM.map ${VXM_OUTPUT_DIR}/VXM.COM
   VERBATIM)
 
+include(${CMAKE_SOURCE_DIR}/cmake/bench-phases.cmake)
+
 # Test helpers: one .COM for each tests/dos_helpers/*.cpp on the runtime
 # and the DOS platform, without the launcher's own code.
 file(GLOB dos_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_helpers/*.cpp)

@@ -3,15 +3,15 @@
    image's end, unpacks the image to 100h and jumps there, with the
    registers and memory as DOS left them but for AX, BX, CX, DX, SI, DI,
    DF (clear) and the bytes behind the image. It uses three words of DOS's
-   stack, for the processor test.
+   stack for the processor test, then one for the decoder's calls.
 
    The packer defines RAW_SIZE (bytes of the unpacked image), HIGH (where
    the decoder and the data are moved; at least 100h + RAW_SIZE), PACKED
    (the packed data) and CPU_TEXT and NOMEM_TEXT (the refusals, taken from
-   the image, where the program's texts live). The data is groups of one
-   flag byte and eight items, lowest bit first: 1, a literal byte; 0, a
-   little-endian word of length - 3 (top 3 bits) and distance back (low 13
-   bits), distance 0 ending the data. */
+   the image, where the program's texts live). The data's coding is
+   described in pack_com.py: gamma-coded numbers in a stream of bits (BL,
+   its lowest set bit marking where the bits taken end), literal runs and
+   matches each copied by one rep movsb, the last offset kept in DX. */
 
     .code16
     .text
@@ -76,38 +76,69 @@ nomem_text:
     .incbin NOMEM_TEXT
 nomem_end:
 
-/* Runs at HIGH. */
+/* Runs at HIGH. The next bit of the stream into CF. */
+.macro next_bit
+    addb %bl, %bl
+    jnz 1f
+    movb (%si), %bl                 /* INC keeps CF, the end marker */
+    incw %si
+    adcb %bl, %bl
+1:
+.endm
+
+/* A gamma-coded number into CX; 1, the commonest, without a call. */
+.macro gamma
+    movw $1, %cx
+    next_bit
+    jc 2f
+    call gamma_bits
+2:
+.endm
+
 decoder:
     movw $(HIGH + packed_data - decoder), %si
     movw $0x100, %di
-flags:
-    lodsb
-    movb %al, %dl
-    movb $8, %dh
-item:
-    shrb $1, %dl
-    jc literal
-    lodsw
-    movw %ax, %cx
-    andw $0x1fff, %ax
-    jz done
-    shrw $13, %cx
-    addw $3, %cx
-    movw %si, %bx
+    movw $1, %dx                    /* the last offset */
+    movb $0x80, %bl                 /* no bits left */
+after_match:
+    next_bit
+    jc new_match
+    gamma
+    rep movsb                       /* literal run */
+    next_bit
+    jc new_match
+    gamma                           /* repeat match */
+copy:
+    movw %si, %ax
     movw %di, %si
-    subw %ax, %si
+    subw %dx, %si
     rep movsb
-    movw %bx, %si
-    jmp next
-literal:
-    movsb
-next:
-    decb %dh
-    jnz item
-    jmp flags
+    movw %ax, %si
+    jmp after_match
+new_match:
+    gamma
+    decw %cx                        /* high, 255 ending the data */
+    cmpb $0xff, %cl
+    je done
+    movb %cl, %ah
+    lodsb
+    incw %ax
+    movw %ax, %dx
+    gamma
+    incw %cx
+    jmp copy
 done:
     movw $0x100, %ax
     jmp *%ax
+
+/* The rest of a gamma code whose first bit was 0: a bit of the number,
+   then 0 for another or 1 for the end. */
+gamma_bits:
+    next_bit
+    adcw %cx, %cx
+    next_bit
+    jnc gamma_bits
+    ret
 packed_data:
     .incbin PACKED
 moved_end:

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Packs a flat .COM image: LZSS with an optimal parse, behind a small
-unpacking start (tools/com_unpack.S, assembled here with GNU as).
+"""Packs a flat .COM image: LZ77 with gamma-coded lengths, a repeat
+offset and an optimal parse, behind a small unpacking start
+(tools/com_unpack.S, assembled here with GNU as).
 
     pack_com.py IMAGE MAP OUTPUT
 
 The packed program unpacks itself to 100h at start, so it runs exactly as
-the image would; only the file is smaller. Its refusals (processor, memory)
+the image would; only the file is smaller. Of the parses WEIGHTS give, the
+one with the fewest decoder steps whose program fits in LIMIT bytes is
+taken (the smallest when none fits). Its refusals (processor, memory)
 are the image's own texts, found through the link map MAP. OUTPUT.info
 gets the paragraphs the start needs and where its 8086 code lies.
 """
@@ -17,103 +20,218 @@ import sys
 import tempfile
 from collections import defaultdict
 
-DIST_BITS = 13
-LEN_BITS = 3
-MIN_MATCH = 3
-MAX_DIST = (1 << DIST_BITS) - 1
-MAX_LEN = (1 << LEN_BITS) - 1 + MIN_MATCH
-LITERAL_BITS = 9
-MATCH_BITS = 17
+# The packed data is a stream of bits, each byte of them read from its top
+# bit down and taken when the one before is used up, with the bytes of
+# literals and offsets in between, where the decoder comes to them.
+# Numbers are interlaced Elias-gamma codes: 1 ends the number, 0 is
+# followed by its next bit from the top down, so v >= 1 takes
+# 2 * floor(log2 v) + 1 bits. Items:
+#   literal run:  gamma(count), then the count bytes;
+#   repeat match: gamma(length), copied from the last offset back;
+#   new match:    gamma(high + 1), a byte low, gamma(length - 1), copied
+#                 from high * 256 + low + 1 back; high + 1 = 256 ends.
+# Before each item one bit says which: after a literal run, 0 a repeat and
+# 1 a new match; otherwise (and first), 0 a literal run and 1 a new match.
+# The last offset starts at 1.
+END_HIGH = 256
+MAX_OFFSET = (END_HIGH - 1) * 256
+SHORT_LENGTHS = 32      # lengths tried one by one, beyond only the longest
+KEPT_STATES = 6         # last offsets the parse keeps at each position
+MATCH_CHAIN = 400       # earlier places looked at for each position
+SMALLEST = 1000         # a weight of bits over steps that leaves only size
+LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
+# Weights tried, the fastest start first; the first that fits is taken.
+WEIGHTS = (3, 4, 5, 6, 8, 10, 14, 20, SMALLEST)
 
 
-def longest_matches(data):
-    """For each position, the longest earlier match within reach."""
+def gamma_bits(v):
+    return 2 * (v.bit_length() - 1) + 1
+
+
+def matches_at(data):
+    """For each position, (length, offset) of the nearest earlier match of
+    each greater length, from 2 bytes on."""
     heads = defaultdict(list)
-    best = []
     n = len(data)
+    out = []
     for i in range(n):
-        length, dist = 0, 0
-        if i + MIN_MATCH <= n:
-            key = data[i:i + MIN_MATCH]
-            for j in reversed(heads[key]):
-                if i - j > MAX_DIST:
+        found = []
+        if i + 2 <= n:
+            best = 1
+            chain = heads[data[i:i + 2]]
+            for looked, j in enumerate(reversed(chain)):
+                if i - j > MAX_OFFSET or looked > MATCH_CHAIN:
                     break
-                l = 0
-                while l < MAX_LEN and i + l < n and data[j + l] == data[i + l]:
-                    l += 1
-                if l > length:
-                    length, dist = l, i - j
-                    if l == MAX_LEN:
-                        break
-            heads[key].append(i)
-        best.append((length, dist))
-    return best
+                if i + best >= n or data[j + best] != data[i + best]:
+                    continue
+                length = 2
+                while i + length < n and data[j + length] == data[i + length]:
+                    length += 1
+                if length > best:
+                    found.append((length, i - j))
+                    best = length
+            chain.append(i)
+        out.append(found)
+    return out
 
 
-def parse(data):
-    """Cheapest sequence of literals and matches, by dynamic programming."""
+def lengths(low, high):
+    if high - low <= SHORT_LENGTHS:
+        return range(low, high + 1)
+    return list(range(low, low + SHORT_LENGTHS)) + [high]
+
+
+def gamma_steps(v):
+    """Decoder steps for a gamma code: a 1 inline, longer ones by a call."""
+    return 4 if v == 1 else 6 + 6 * (v.bit_length() - 1)
+
+
+def parse(data, bit_weight=SMALLEST):
+    """A cheapest sequence of items, by dynamic programming over positions
+    and last offsets (the few cheapest kept at each position). The cost is
+    bit_weight times the bits plus the decoder's steps (instructions, and
+    one for each byte a rep movsb moves), so a large weight gives the
+    smallest data and a smaller one trades bytes for a faster start. A
+    state is (last offset, whether the last item was a match); its value
+    (cost, previous position, previous state, item)."""
     n = len(data)
-    best = longest_matches(data)
-    cost = [0] * (n + 1)
-    choice = [None] * n
-    for i in range(n - 1, -1, -1):
-        c, ch = cost[i + 1] + LITERAL_BITS, None
-        length, dist = best[i]
-        for l in range(MIN_MATCH, length + 1):
-            v = cost[i + l] + MATCH_BITS
-            if v < c:
-                c, ch = v, (l, dist)
-        cost[i], choice[i] = c, ch
-    items, i = [], 0
-    while i < n:
-        if choice[i] is None:
-            items.append(data[i])
-            i += 1
-        else:
-            items.append(choice[i])
-            i += choice[i][0]
+    w = bit_weight
+    found = matches_at(data)
+    states = [dict() for _ in range(n + 1)]
+    states[0][(1, True)] = (0, None, None, None)
+
+    def relax(j, key, cost, i, prev, item):
+        old = states[j].get(key)
+        if old is None or cost < old[0]:
+            states[j][key] = (cost, i, prev, item)
+
+    for i in range(n):
+        here = sorted(states[i].items(), key=lambda kv: kv[1][0])[:KEPT_STATES]
+        for key, value in here:
+            offset, after_match = key
+            cost = value[0]
+            if after_match:
+                relax(i + 1, (offset, False),
+                      cost + w * (1 + gamma_bits(1) + 8) + 3 + gamma_steps(1) + 2, i, key,
+                      ("literals", 1))
+                continue
+            # One byte more in the same run: the same item from the same place.
+            count = value[3][1]
+            relax(i + 1, key, cost + w * (8 + gamma_bits(count + 1) - gamma_bits(count))
+                  + 1 + gamma_steps(count + 1) - gamma_steps(count),
+                  value[1], value[2], ("literals", count + 1))
+            length = 0
+            while i + length < n and data[i + length - offset] == data[i + length]:
+                length += 1
+            for k in lengths(1, length) if length else ():
+                relax(i + k, (offset, True), cost + w * (1 + gamma_bits(k)) + 3
+                      + gamma_steps(k) + 6 + k, i, key, ("repeat", k))
+        key, value = here[0]
+        low = 2
+        for length, offset in found[i]:
+            high = ((offset - 1) >> 8) + 1
+            cost = value[0] + w * (1 + gamma_bits(high) + 8) + 3 + gamma_steps(high) + 15
+            for k in lengths(low, length):
+                relax(i + k, (offset, True), cost + w * gamma_bits(k - 1) + gamma_steps(k - 1) + k,
+                      i, key, ("match", k, offset))
+            low = length + 1
+    key = min(states[n], key=lambda k: states[n][k][0])
+    items, i = [], n
+    while states[i][key][1] is not None:
+        _, i, key, item = states[i][key]
+        items.append(item)
+    items.reverse()
     return items
 
 
-def encode(data):
-    items = parse(data) + [(MIN_MATCH, 0)]   # distance 0 ends the data
-    out = bytearray()
-    for g in range(0, len(items), 8):
-        group = items[g:g + 8]
-        flags = 0
-        body = bytearray()
-        for k, item in enumerate(group):
-            if isinstance(item, int):
-                flags |= 1 << k
-                body.append(item)
-            else:
-                length, dist = item
-                word = ((length - MIN_MATCH) << DIST_BITS) | dist
-                body += bytes((word & 0xFF, word >> 8))
-        out.append(flags)
-        out += body
-    return bytes(out)
+class bit_writer:
+    def __init__(self):
+        self.out = bytearray()
+        self.at = 0         # the byte taking bits
+        self.left = 0       # bits still free in it
+
+    def bit(self, b):
+        if self.left == 0:
+            self.at, self.left = len(self.out), 8
+            self.out.append(0)
+        self.left -= 1
+        self.out[self.at] |= b << self.left
+
+    def gamma(self, v):
+        for k in range(v.bit_length() - 2, -1, -1):
+            self.bit(0)
+            self.bit(v >> k & 1)
+        self.bit(1)
+
+
+def encode(data, bit_weight=SMALLEST):
+    w = bit_writer()
+    at = 0
+    for item in parse(data, bit_weight):
+        kind, length = item[0], item[1]
+        if kind == "literals":
+            w.bit(0)
+            w.gamma(length)
+            w.out += data[at:at + length]
+        elif kind == "repeat":
+            w.bit(0)
+            w.gamma(length)
+        else:
+            offset = item[2] - 1
+            w.bit(1)
+            w.gamma((offset >> 8) + 1)
+            w.out.append(offset & 0xFF)
+            w.gamma(length - 1)
+        at += length
+    w.bit(1)
+    w.gamma(END_HIGH)
+    return bytes(w.out)
+
+
+class bit_reader:
+    def __init__(self, data):
+        self.data, self.at, self.byte, self.left = data, 0, 0, 0
+
+    def take(self):
+        self.at += 1
+        return self.data[self.at - 1]
+
+    def bit(self):
+        if self.left == 0:
+            self.byte, self.left = self.take(), 8
+        self.left -= 1
+        return self.byte >> self.left & 1
+
+    def gamma(self):
+        v = 1
+        while not self.bit():
+            v = v << 1 | self.bit()
+        return v
 
 
 def decode(packed):
     """The unpacking start's algorithm, to check every packed file."""
+    r = bit_reader(packed)
     out = bytearray()
-    i = 0
+    offset, after_match = 1, True
     while True:
-        flags = packed[i]
-        i += 1
-        for k in range(8):
-            if flags >> k & 1:
-                out.append(packed[i])
-                i += 1
+        if not r.bit():
+            if after_match:
+                count = r.gamma()
+                out += packed[r.at:r.at + count]
+                r.at += count
+                after_match = False
                 continue
-            word = packed[i] | packed[i + 1] << 8
-            i += 2
-            dist = word & MAX_DIST
-            if dist == 0:
+            length = r.gamma()
+        else:
+            high = r.gamma()
+            if high == END_HIGH:
                 return bytes(out)
-            for _ in range(MIN_MATCH + (word >> DIST_BITS)):
-                out.append(out[-dist])
+            offset = ((high - 1) << 8 | r.take()) + 1
+            length = r.gamma() + 1
+        for _ in range(length):
+            out.append(out[-offset])
+        after_match = True
 
 
 def image_text(image, map_text, name):
@@ -131,9 +249,9 @@ def image_text(image, map_text, name):
     return text[:-1]
 
 
-def build_start(image, texts, tmp):
+def build_start(image, texts, tmp, bit_weight):
     """The packed program and the values of the start's symbols."""
-    packed = encode(image)
+    packed = encode(image, bit_weight)
     if decode(packed) != image:
         sys.exit("pack_com: the packed data does not unpack to the image")
     high = (0x100 + len(image) + 15) & ~15
@@ -173,7 +291,10 @@ def main():
     texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
              "NOMEM_TEXT": image_text(image, map_text, "err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
-        program, symbols = build_start(image, texts, tmp)
+        for weight in WEIGHTS:
+            program, symbols = build_start(image, texts, tmp, weight)
+            if len(program) <= LIMIT:
+                break
     with open(output, "wb") as f:
         f.write(program)
     with open(output + ".info", "w") as f:
@@ -182,7 +303,10 @@ def main():
             f.write("%s %d\n" % (name, symbols[name] + 0x100))
     if len(program) >= len(image):
         sys.exit("pack_com: packed program is not smaller than its image")
-    print("pack_com: %d bytes unpacked, %d packed" % (len(image), len(program)))
+    if len(program) >= 8192:
+        sys.exit("pack_com: packed program of %d bytes is not under 8 KiB" % len(program))
+    print("pack_com: %d bytes unpacked, %d packed (bit weight %d)"
+          % (len(image), len(program), weight))
 
 
 if __name__ == "__main__":

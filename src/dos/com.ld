@@ -30,12 +30,15 @@ SECTIONS
     .data : { *(.data .data.*) }
     __image_end = .;
     .bss (NOLOAD) : {
+        . = ALIGN(4);
         __bss_start = .;
         *(.bss .bss.*)
         *(COMMON)
         . = ALIGN(16);
         __bss_end = .;
     }
+    /* Four-byte steps that zero .bss at start-up. */
+    __bss_dwords = (__bss_end - __bss_start) / 4;
     /* Paragraphs the program needs from its PSP on, before the environment. */
     __program_paragraphs = __bss_end / 16;
     /* Child mode's resident part, its 256-byte stack, its 55-byte plan and

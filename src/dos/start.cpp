@@ -23,6 +23,19 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
+// The benchmark's phase variants end at entry (0) or once .bss is zeroed (1).
+#define STOP_HERE "    movw $0x4c00, %ax\n    int $0x21\n"
+#if defined(VXM_STOP_AT) && VXM_STOP_AT == 0
+#define STOP_AT_ENTRY STOP_HERE
+#else
+#define STOP_AT_ENTRY
+#endif
+#if defined(VXM_STOP_AT) && VXM_STOP_AT == 1
+#define STOP_AT_ZEROED STOP_HERE
+#else
+#define STOP_AT_ZEROED
+#endif
+
 // Entry at 100h: a jump, in 8086 code, over child mode's resident part,
 // so that the rest of the start-up lies in memory the part gives up. The
 // processor test comes first, in 8086 code, on FLAGS bits 12-15 with bits
@@ -30,7 +43,8 @@ __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack
 // are), a 286 in real mode reads bits 12-14 clear (they always are), a
 // 386 or later keeps what was written (bit 15 always clear). Older
 // processors get the refusal on standard error and status 1. Then: check
-// the memory DOS gave us, zero .bss, load the whole of ESP (32-bit
+// the memory DOS gave us, zero .bss (a string step costs the same
+// whatever its width), load the whole of ESP (32-bit
 // addressing needs its upper half zero) and go on in C++.
 asm(".section .startup,\"ax\"\n"
     ".code16\n"
@@ -39,6 +53,7 @@ asm(".section .startup,\"ax\"\n"
     "    jmp cpu_check\n"
     ".section .startup.rest,\"ax\"\n"
     "cpu_check:\n"
+    STOP_AT_ENTRY
     "    pushf\n"
     "    pushf\n"
     "    popw %ax\n"
@@ -69,11 +84,11 @@ asm(".section .startup,\"ax\"\n"
     "    jae 1f\n"
     "    movzwl %sp, %esp\n"            // DOS's stack, within our block
     "    calll dos_no_memory\n"
-    "1:  movw $__bss_start, %di\n"
-    "    movw $__bss_end, %cx\n"
-    "    subw %di, %cx\n"
-    "    xorb %al, %al\n"
-    "    rep stosb\n"
+    "1:  movw $__bss_start, %di\n"   // four bytes a step (com.ld)
+    "    movw $__bss_dwords, %cx\n"
+    "    xorl %eax, %eax\n"
+    "    rep stosl\n"
+    STOP_AT_ZEROED
     "    movl $stack_area + " STRING_OF(STACK_BYTES) ", %esp\n"
     "    xorl %ebp, %ebp\n"
     "    calll dos_start\n"
