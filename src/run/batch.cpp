@@ -4,8 +4,8 @@
 // or a platform that cannot take over, runs with the whole launcher.
 
 #include "config.h"
-#include "driver.h"
 #include "run.h"
+#include "runtime.h"
 #include "texts.h"
 
 static child_batch batch;
