@@ -82,18 +82,16 @@ nomem_end:
 .macro next_bit
     addw %bx, %bx
     jnz 1f
-    movw (%si), %bx                 /* INC keeps CF, the end marker */
-    incw %si
-    incw %si
+    lodsw                           /* CF stays, the end marker */
+    xchgw %ax, %bx
     adcw %bx, %bx
 1:
 .endm
 
-/* A gamma-coded number into CX; 1, the commonest, in three steps. The
-   rest of a code whose first bit was 0: a bit of the number, then 0 for
-   another or 1 for the end. */
+/* A gamma-coded number into CX, which must be 1 before; 1, the
+   commonest, in three steps. The rest of a code whose first bit was 0: a
+   bit of the number, then 0 for another or 1 for the end. */
 .macro gamma
-    movw $1, %cx
     next_bit
     jc 2f
 3:
@@ -108,12 +106,15 @@ decoder:
     movw $(HIGH + packed_data - decoder), %si
     movw $0x100, %di
     movw $-1, %dx                   /* the last offset, negated */
+    xorw %cx, %cx
     movw $0x8000, %bx               /* no bits left */
 after_match:
+    incw %cx                        /* CX is 0 after each rep movsb */
     next_bit
     jc new_match
     gamma
     rep movsb                       /* literal run */
+    incw %cx
     next_bit
     jc new_match
     gamma                           /* repeat match */
@@ -125,6 +126,7 @@ new_match:
     movb %cl, %ah
     lodsb                           /* the low byte, stored complemented */
     xchgw %ax, %dx                  /* -(high * 256 + low + 1) */
+    movw $1, %cx
     gamma
     incw %cx
 copy:

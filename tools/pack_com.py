@@ -43,7 +43,7 @@ MATCH_CHAIN = 400       # earlier places looked at for each position
 SMALLEST = 1000         # a weight of bits over steps that leaves only size
 LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
 # Weights tried, the fastest start first; the first that fits is taken.
-WEIGHTS = (3, 4, 5, 6, 8, 10, 14, 20, SMALLEST)
+WEIGHTS = (3, 3.5, 4, 4.25, 4.5, 4.75, 5, 5.5, 6, 8, 10, 14, 20, SMALLEST)
 
 
 def gamma_bits(v):
@@ -84,16 +84,16 @@ def lengths(low, high):
 
 
 def gamma_steps(v):
-    """Decoder steps for a gamma code: 4 for a 1, 6 more for each pair of
-    bits after the first."""
-    return 4 if v == 1 else 4 + 6 * (v.bit_length() - 1)
+    """Decoder steps for a gamma code: 3 for a 1, 6 more for each pair of
+    bits after the first (refills aside)."""
+    return 3 + 6 * (v.bit_length() - 1)
 
 
 # Decoder steps of an item beside its gamma codes and the bytes it copies
 # (its kind's bit and jump included).
-LITERAL_STEPS = 4
-REPEAT_STEPS = 9
-MATCH_STEPS = 14
+LITERAL_STEPS = 5
+REPEAT_STEPS = 10
+MATCH_STEPS = 16
 
 
 def parse(data, bit_weight=SMALLEST):
