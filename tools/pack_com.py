@@ -42,8 +42,10 @@ KEPT_STATES = 6         # last offsets the parse keeps at each position
 MATCH_CHAIN = 400       # earlier places looked at for each position
 SMALLEST = 1000         # a weight of bits over steps that leaves only size
 LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
-# Weights tried, the fastest start first; the first that fits is taken.
-WEIGHTS = (3, 3.5, 4, 4.25, 4.5, 4.75, 5, 5.5, 6, 8, 10, 14, 20, SMALLEST)
+# Weights tried, the fastest start first; the first that fits is taken,
+# then the gap to the one before it halved REFINE times.
+WEIGHTS = (3, 3.5, 4, 4.5, 5, 6, 8, 10, 14, 20, SMALLEST)
+REFINE = 4
 
 
 def gamma_bits(v):
@@ -305,10 +307,19 @@ def main():
     texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
              "NOMEM_TEXT": image_text(image, map_text, "err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
+        too_slow = None
         for weight in WEIGHTS:
             program, symbols = build_start(image, texts, tmp, weight)
             if len(program) <= LIMIT:
                 break
+            too_slow = weight
+        for _ in range(REFINE if too_slow is not None and len(program) <= LIMIT else 0):
+            middle = (too_slow + weight) / 2
+            tried = build_start(image, texts, tmp, middle)
+            if len(tried[0]) <= LIMIT:
+                (program, symbols), weight = tried, middle
+            else:
+                too_slow = middle
     with open(output, "wb") as f:
         f.write(program)
     with open(output + ".info", "w") as f:
@@ -319,7 +330,7 @@ def main():
         sys.exit("pack_com: packed program is not smaller than its image")
     if len(program) >= 8192:
         sys.exit("pack_com: packed program of %d bytes is not under 8 KiB" % len(program))
-    print("pack_com: %d bytes unpacked, %d packed (bit weight %d)"
+    print("pack_com: %d bytes unpacked, %d packed (bit weight %g)"
           % (len(image), len(program), weight))
 
 
