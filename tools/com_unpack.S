@@ -3,20 +3,21 @@
    image's end, unpacks the image to 100h and jumps there, with the
    registers and memory as DOS left them but for AX, BX, CX, DX, SI, DI,
    DF (clear) and the bytes behind the image. It uses three words of DOS's
-   stack for the processor test, then one for the decoder's calls.
+   stack for the processor test.
 
    The packer defines RAW_SIZE (bytes of the unpacked image), HIGH (where
    the decoder and the data are moved; at least 100h + RAW_SIZE), PACKED
    (the packed data) and CPU_TEXT and NOMEM_TEXT (the refusals, taken from
    the image, where the program's texts live). The data's coding is
-   described in pack_com.py: gamma-coded numbers in a stream of bits (BL,
-   its lowest set bit marking where the bits taken end), literal runs and
-   matches each copied by one rep movsb, the last offset kept in DX. */
+   described in pack_com.py: gamma-coded numbers in a stream of 16-bit words
+   of bits (BX, its lowest set bit marking where the bits taken end),
+   literal runs and matches each copied by one rep movsb, the last offset
+   kept negated in DX. */
 
     .code16
     .text
     .globl _start, cpu_checked, need_paragraphs, refuse, cpu_text
-    .set need_paragraphs, (HIGH + moved_size + 0x100 + 15) / 16
+    .set need_paragraphs, (HIGH + moved_dwords * 4 + 0x100 + 15) / 16
 _start:
     /* 8086 code up to cpu_checked: FLAGS bits 12-15 always read set on an
        8086/V30/186 and always clear on a 286 in real mode; a 386 keeps
@@ -51,11 +52,11 @@ cpu_checked:
     subw %bx, %ax
     cmpw $need_paragraphs, %ax
     jb no_memory
-    std                             /* the move goes up: copy from the end */
-    movw $(moved_end - 1), %si
-    movw $(HIGH + moved_size - 1), %di
-    movw $moved_size, %cx
-    rep movsb
+    std                             /* the move goes up: copy from the end, */
+    movw $(decoder + moved_dwords * 4 - 4), %si /* by dwords (the few */
+    movw $(HIGH + moved_dwords * 4 - 4), %di    /* bytes beyond are */
+    movw $moved_dwords, %cx                     /* harmless) */
+    rep movsl
     cld
     movw $HIGH, %ax
     jmp *%ax
@@ -76,70 +77,69 @@ nomem_text:
     .incbin NOMEM_TEXT
 nomem_end:
 
-/* Runs at HIGH. The next bit of the stream into CF. */
+/* Runs at HIGH. The next bit of the stream into CF; the bits come in
+   words, BX holding what is left of one. */
 .macro next_bit
-    addb %bl, %bl
+    addw %bx, %bx
     jnz 1f
-    movb (%si), %bl                 /* INC keeps CF, the end marker */
-    incw %si
-    adcb %bl, %bl
+    lodsw                           /* CF stays, the end marker */
+    xchgw %ax, %bx
+    adcw %bx, %bx
 1:
 .endm
 
-/* A gamma-coded number into CX; 1, the commonest, without a call. */
+/* A gamma-coded number into CX, which must be 1 before; 1, the
+   commonest, in three steps. The rest of a code whose first bit was 0: a
+   bit of the number, then 0 for another or 1 for the end. */
 .macro gamma
-    movw $1, %cx
     next_bit
     jc 2f
-    call gamma_bits
+3:
+    next_bit
+    adcw %cx, %cx
+    next_bit
+    jnc 3b
 2:
 .endm
 
 decoder:
     movw $(HIGH + packed_data - decoder), %si
     movw $0x100, %di
-    movw $1, %dx                    /* the last offset */
-    movb $0x80, %bl                 /* no bits left */
+    movw $-1, %dx                   /* the last offset, negated */
+    xorw %cx, %cx
+    movw $0x8000, %bx               /* no bits left */
 after_match:
+    incw %cx                        /* CX is 0 after each rep movsb */
     next_bit
     jc new_match
     gamma
     rep movsb                       /* literal run */
+    incw %cx
     next_bit
     jc new_match
     gamma                           /* repeat match */
+    jmp copy
+new_match:
+    gamma
+    negb %cl                        /* 255 - high; high 255 ends the data */
+    jz done
+    movb %cl, %ah
+    lodsb                           /* the low byte, stored complemented */
+    xchgw %ax, %dx                  /* -(high * 256 + low + 1) */
+    movw $1, %cx
+    gamma
+    incw %cx
 copy:
     movw %si, %ax
-    movw %di, %si
-    subw %dx, %si
+    leaw (%edi,%edx), %si           /* the sum's low 16 bits: DI - offset */
     rep movsb
     movw %ax, %si
     jmp after_match
-new_match:
-    gamma
-    decw %cx                        /* high, 255 ending the data */
-    cmpb $0xff, %cl
-    je done
-    movb %cl, %ah
-    lodsb
-    incw %ax
-    movw %ax, %dx
-    gamma
-    incw %cx
-    jmp copy
 done:
     movw $0x100, %ax
     jmp *%ax
-
-/* The rest of a gamma code whose first bit was 0: a bit of the number,
-   then 0 for another or 1 for the end. */
-gamma_bits:
-    next_bit
-    adcw %cx, %cx
-    next_bit
-    jnc gamma_bits
-    ret
 packed_data:
     .incbin PACKED
 moved_end:
     .set moved_size, moved_end - decoder
+    .set moved_dwords, (moved_size + 3) / 4

@@ -20,16 +20,18 @@ import sys
 import tempfile
 from collections import defaultdict
 
-# The packed data is a stream of bits, each byte of them read from its top
-# bit down and taken when the one before is used up, with the bytes of
-# literals and offsets in between, where the decoder comes to them.
+# The packed data is a stream of bits in 16-bit words (little-endian), each
+# read from its top bit down and taken when the one before is used up, with
+# the bytes of literals and offsets in between, where the decoder comes to
+# them.
 # Numbers are interlaced Elias-gamma codes: 1 ends the number, 0 is
 # followed by its next bit from the top down, so v >= 1 takes
 # 2 * floor(log2 v) + 1 bits. Items:
 #   literal run:  gamma(count), then the count bytes;
 #   repeat match: gamma(length), copied from the last offset back;
-#   new match:    gamma(high + 1), a byte low, gamma(length - 1), copied
-#                 from high * 256 + low + 1 back; high + 1 = 256 ends.
+#   new match:    gamma(high + 1), the byte low complemented,
+#                 gamma(length - 1), copied from high * 256 + low + 1
+#                 back; high + 1 = 256 ends.
 # Before each item one bit says which: after a literal run, 0 a repeat and
 # 1 a new match; otherwise (and first), 0 a literal run and 1 a new match.
 # The last offset starts at 1.
@@ -40,8 +42,10 @@ KEPT_STATES = 6         # last offsets the parse keeps at each position
 MATCH_CHAIN = 400       # earlier places looked at for each position
 SMALLEST = 1000         # a weight of bits over steps that leaves only size
 LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
-# Weights tried, the fastest start first; the first that fits is taken.
-WEIGHTS = (3, 4, 5, 6, 8, 10, 14, 20, SMALLEST)
+# Weights tried, the fastest start first; the first that fits is taken,
+# then the gap to the one before it halved REFINE times.
+WEIGHTS = (3, 3.5, 4, 4.5, 5, 6, 8, 10, 14, 20, SMALLEST)
+REFINE = 4
 
 
 def gamma_bits(v):
@@ -82,8 +86,16 @@ def lengths(low, high):
 
 
 def gamma_steps(v):
-    """Decoder steps for a gamma code: a 1 inline, longer ones by a call."""
-    return 4 if v == 1 else 6 + 6 * (v.bit_length() - 1)
+    """Decoder steps for a gamma code: 3 for a 1, 6 more for each pair of
+    bits after the first (refills aside)."""
+    return 3 + 6 * (v.bit_length() - 1)
+
+
+# Decoder steps of an item beside its gamma codes and the bytes it copies
+# (its kind's bit and jump included).
+LITERAL_STEPS = 5
+REPEAT_STEPS = 10
+MATCH_STEPS = 16
 
 
 def parse(data, bit_weight=SMALLEST):
@@ -112,7 +124,7 @@ def parse(data, bit_weight=SMALLEST):
             cost = value[0]
             if after_match:
                 relax(i + 1, (offset, False),
-                      cost + w * (1 + gamma_bits(1) + 8) + 3 + gamma_steps(1) + 2, i, key,
+                      cost + w * (1 + gamma_bits(1) + 8) + LITERAL_STEPS + gamma_steps(1) + 1, i, key,
                       ("literals", 1))
                 continue
             # One byte more in the same run: the same item from the same place.
@@ -124,13 +136,13 @@ def parse(data, bit_weight=SMALLEST):
             while i + length < n and data[i + length - offset] == data[i + length]:
                 length += 1
             for k in lengths(1, length) if length else ():
-                relax(i + k, (offset, True), cost + w * (1 + gamma_bits(k)) + 3
-                      + gamma_steps(k) + 6 + k, i, key, ("repeat", k))
+                relax(i + k, (offset, True), cost + w * (1 + gamma_bits(k)) + REPEAT_STEPS
+                      + gamma_steps(k) + k, i, key, ("repeat", k))
         key, value = here[0]
         low = 2
         for length, offset in found[i]:
             high = ((offset - 1) >> 8) + 1
-            cost = value[0] + w * (1 + gamma_bits(high) + 8) + 3 + gamma_steps(high) + 15
+            cost = value[0] + w * (1 + gamma_bits(high) + 8) + MATCH_STEPS + gamma_steps(high)
             for k in lengths(low, length):
                 relax(i + k, (offset, True), cost + w * gamma_bits(k - 1) + gamma_steps(k - 1) + k,
                       i, key, ("match", k, offset))
@@ -152,10 +164,10 @@ class bit_writer:
 
     def bit(self, b):
         if self.left == 0:
-            self.at, self.left = len(self.out), 8
-            self.out.append(0)
+            self.at, self.left = len(self.out), 16
+            self.out += bytes(2)
         self.left -= 1
-        self.out[self.at] |= b << self.left
+        self.out[self.at + (self.left >> 3)] |= b << (self.left & 7)
 
     def gamma(self, v):
         for k in range(v.bit_length() - 2, -1, -1):
@@ -180,7 +192,7 @@ def encode(data, bit_weight=SMALLEST):
             offset = item[2] - 1
             w.bit(1)
             w.gamma((offset >> 8) + 1)
-            w.out.append(offset & 0xFF)
+            w.out.append(~offset & 0xFF)
             w.gamma(length - 1)
         at += length
     w.bit(1)
@@ -198,9 +210,13 @@ class bit_reader:
 
     def bit(self):
         if self.left == 0:
-            self.byte, self.left = self.take(), 8
+            self.byte, self.left = self.take() | self.take() << 8, 16
         self.left -= 1
         return self.byte >> self.left & 1
+
+    def offset(self, high):
+        """The offset of a new match, from its high + 1 and its byte."""
+        return ((high - 1) << 8 | (self.take() ^ 0xFF)) + 1
 
     def gamma(self):
         v = 1
@@ -227,7 +243,7 @@ def decode(packed):
             high = r.gamma()
             if high == END_HIGH:
                 return bytes(out)
-            offset = ((high - 1) << 8 | r.take()) + 1
+            offset = r.offset(high)
             length = r.gamma() + 1
         for _ in range(length):
             out.append(out[-offset])
@@ -291,10 +307,19 @@ def main():
     texts = {"CPU_TEXT": image_text(image, map_text, "text_need_386"),
              "NOMEM_TEXT": image_text(image, map_text, "err_nomem")}
     with tempfile.TemporaryDirectory() as tmp:
+        too_slow = None
         for weight in WEIGHTS:
             program, symbols = build_start(image, texts, tmp, weight)
             if len(program) <= LIMIT:
                 break
+            too_slow = weight
+        for _ in range(REFINE if too_slow is not None and len(program) <= LIMIT else 0):
+            middle = (too_slow + weight) / 2
+            tried = build_start(image, texts, tmp, middle)
+            if len(tried[0]) <= LIMIT:
+                (program, symbols), weight = tried, middle
+            else:
+                too_slow = middle
     with open(output, "wb") as f:
         f.write(program)
     with open(output + ".info", "w") as f:
@@ -305,7 +330,7 @@ def main():
         sys.exit("pack_com: packed program is not smaller than its image")
     if len(program) >= 8192:
         sys.exit("pack_com: packed program of %d bytes is not under 8 KiB" % len(program))
-    print("pack_com: %d bytes unpacked, %d packed (bit weight %d)"
+    print("pack_com: %d bytes unpacked, %d packed (bit weight %g)"
           % (len(image), len(program), weight))
 
 

@@ -31,7 +31,7 @@ def items_of(packed):
             high = r.gamma()
             if high == pack_com.END_HIGH:
                 return out
-            offset = ((high - 1) << 8 | r.take()) + 1
+            offset = r.offset(high)
             item = ("match", r.gamma() + 1, offset, at)
         out.append(item)
         at += item[1]
@@ -42,13 +42,13 @@ def decoder_steps(items):
     """The decoder's steps for the items, as the parse counts them."""
     steps = 0
     for item in items:
-        steps += 3 + item[1]
+        steps += item[1]
         if item[0] == "literals":
-            steps += pack_com.gamma_steps(item[1]) + 1
+            steps += pack_com.gamma_steps(item[1]) + pack_com.LITERAL_STEPS
         elif item[0] == "repeat":
-            steps += pack_com.gamma_steps(item[1]) + 6
+            steps += pack_com.gamma_steps(item[1]) + pack_com.REPEAT_STEPS
         else:
-            steps += pack_com.gamma_steps(((item[2] - 1) >> 8) + 1) + 15
+            steps += pack_com.gamma_steps(((item[2] - 1) >> 8) + 1) + pack_com.MATCH_STEPS
             steps += pack_com.gamma_steps(item[1] - 1)
     return steps
 
