@@ -54,8 +54,15 @@ i16 match_split_name(const char *pattern, const file_name_parts *have)
     i16 tail = split_tail(pattern, &part, &length);
     if (tail == tail_name)
         return length == 0 || match_first(part, length, have->name) == 0;
-    if (tail == tail_ext && match_first(part, length, have->ext) != 0)
-        return 0;
+    if (tail == tail_ext) {
+        // The byte after the period tells most patterns apart without the
+        // call (have->ext begins with its period): unless it is a wildcard,
+        // two bytes that differ in more than the case bit never match.
+        char first = part[1];
+        if ((first != '*' && first != '?' && ((first ^ have->ext[1]) & 0xDF) != 0) ||
+            match_first(part, length, have->ext) != 0)
+            return 0;
+    }
     file_name_parts want;
     split_file_name(pattern, &want);
     return parts_match(want, *have);

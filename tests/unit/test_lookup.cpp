@@ -49,6 +49,19 @@ const match_case match_cases[] = {
     {"star_dot_JPEG vs A_dot_JPEG", "*.JPEG", "A.JPEG", 1},
     {"star_dot_JPEG vs A_dot_JPG", "*.JPEG", "A.JPG", 0},
     {"LONGFILENAME_dot_star vs LONGFILE_dot_X", "LONGFILENAME.*", "LONGFILE.X", 1},
+    // The byte after the period: wildcards, the other case, digits and
+    // pairs, against an extension that is there or empty.
+    {"star_dot_q_AG vs A_dot_MAG", "*.?AG", "A.MAG", 1},
+    {"star_dot_q_AG vs A_dot_MAK", "*.?AG", "A.MAK", 0},
+    {"star_dot_q vs A", "*.?", "A", 0},
+    {"star_dot_star_AG vs A_dot_MAG", "*.*AG", "A.MAG", 1},
+    {"star_dot_mAG vs A_dot_MAG", "*.mAG", "A.MAG", 1},
+    {"star_dot_Q4 vs A_dot_q4", "*.Q4", "A.q4", 1},
+    {"star_dot_4Q vs A_dot_4q", "*.4Q", "A.4q", 1},
+    {"star_dot_4Q vs A_dot_TQ", "*.4Q", "A.TQ", 0},
+    {"star_dot_x83_A vs A_dot_x83_A", "*.\x83" "A", "A.\x83" "A", 1},
+    {"star_dot_x83_A vs A_dot_xA3_A", "*.\x83" "A", "A.\xA3" "A", 0},
+    {"star_dot_MAG vs A_dot", "*.MAG", "A.", 0},
     // Pairs are compared byte by byte, their second bytes upper-cased too.
     {"x83_A_dot_MAG vs x83_a_dot_MAG", "\x83" "A.MAG", "\x83" "a.MAG", 1},
     {"x83_a_dot_MAG vs x83_A_dot_MAG", "\x83" "a.MAG", "\x83" "A.MAG", 1},
