@@ -19,6 +19,11 @@ void merge_file_name(char *out, u16 size, const char *drive, const char *dir,
 // it. tail_unknown when only the whole split can tell.
 enum { tail_unknown, tail_ext, tail_name };
 i16 split_tail(const char *path, const char **part, u16 *length);
+// split_tail of a text of n bytes that holds no zero and begins with no
+// blank, n at most what split_text_length gives.
+i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length);
+// How much of a text of length bytes, none of them zero, the split reads.
+u16 split_text_length(u16 length);
 
 // Configuration file location; the stream lives in static storage.
 text_stream *open_config(const char *program_path);
@@ -45,6 +50,9 @@ i16 match_part(const char *pattern, const char *name);
 void split_match_name(const char *name, file_name_parts *parts);
 // match_file_name with the name split by split_match_name.
 i16 match_split_name(const char *pattern, const file_name_parts *name);
+// match_split_name of a pattern of length bytes, none of them zero and
+// the first no blank.
+i16 match_split_token(const char *pattern, u16 length, const file_name_parts *name);
 void report_no_entry();
 
 // Macro expansion of one token in place, within room bytes.

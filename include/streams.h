@@ -34,6 +34,8 @@ private:
     friend i16 stream_eof(const text_stream *s);
     friend void stream_skip_line(text_stream *s);
     friend i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
+    friend i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest);
+    friend void stream_drop(text_stream *s, u16 n);
 };
 
 // Opens path; non-zero on success.
@@ -64,5 +66,16 @@ void stream_skip_line(text_stream *s);
 // run: the caller goes on byte by byte where it stops. Returns the byte
 // that stands next, as stream_peek.
 i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
+// The first token of the current line in one step, where that can be
+// done: nothing pushed back, the line's feed in the block (a used-up block
+// is read first), and a token of bytes that stream_take copies whole,
+// ending at a blank or at the line's end. Then copies the token to buffer
+// (at most limit bytes, terminated), consumes it, returns its length and
+// sets *rest to the bytes after it through the line feed; 0 for an
+// indented or empty line, with nothing consumed and *rest the whole line.
+// -1 with nothing consumed when the token must be read byte by byte.
+i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest);
+// Consumes the rest of a line that stream_line_token gave.
+void stream_drop(text_stream *s, u16 n);
 
 #endif

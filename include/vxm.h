@@ -58,7 +58,7 @@ enum {
 // Expanded tokens of the command line being read or run.
 extern char arg_area[arg_area_size];
 
-inline bool is_blank(u8 c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+__attribute__((always_inline)) inline bool is_blank(u8 c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 inline bool is_lead_byte(u8 c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline u8 upper_ascii(u8 c) { return (c >= 'a' && c <= 'z') ? (u8)(c - 0x20) : c; }
 enum { full_width_space_1 = 0x81, full_width_space_2 = 0x40 };

@@ -82,11 +82,20 @@ void split_file_name(const char *path, file_name_parts *parts)
     }
 }
 
+u16 split_text_length(u16 length)
+{
+    return length < split_text_max ? length : (u16)split_text_max;
+}
+
 i16 split_tail(const char *path, const char **part, u16 *length)
 {
     while (*path == ' ')
         ++path;
-    u16 n = find_byte((const u8 *)path, split_text_max, 0);
+    return split_tail_of(path, find_byte((const u8 *)path, split_text_max, 0), part, length);
+}
+
+i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
+{
     i16 k = (i16)(n - 1);
     for (; k >= 0; --k) {
         u8 c = (u8)path[k];

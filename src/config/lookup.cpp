@@ -47,11 +47,18 @@ static bool parts_match(const file_name_parts &want, const file_name_parts &have
 
 i16 match_split_name(const char *pattern, const file_name_parts *have)
 {
+    while (*pattern == ' ')
+        ++pattern;
+    return match_split_token(pattern, str_len(pattern), have);
+}
+
+i16 match_split_token(const char *pattern, u16 size, const file_name_parts *have)
+{
     // Most patterns fail on the extension, and some are a name alone: the
     // end of the pattern tells both without the whole split.
     const char *part;
     u16 length;
-    i16 tail = split_tail(pattern, &part, &length);
+    i16 tail = split_tail_of(pattern, split_text_length(size), &part, &length);
     if (tail == tail_name)
         return length == 0 || match_first(part, length, have->name) == 0;
     if (tail == tail_ext) {
@@ -81,27 +88,45 @@ static bool is_wait_line(const char *token)
     return (token[0] == '-' || token[0] == '/') && (token[1] == 'W' || token[1] == 'w');
 }
 
+// The first token of a line: a -W line's mark, the entry's pattern, or
+// neither. An empty one (it began with a zero byte) would match every name.
+static bool entry_starts(const char *pattern, u16 length, const file_name_parts &target)
+{
+    if (length == 0)
+        return false;
+    if (is_wait_line(pattern)) {
+        launch_state.wait_at_end = 1;
+        return false;
+    }
+    return match_split_token(pattern, length, &target) != 0;
+}
+
 i16 find_entry(text_stream *s)
 {
     char pattern[pattern_buffer_size];
     file_name_parts target;
     split_match_name(launch_state.target_name, &target);
     for (;;) {
+        // Most lines stand whole in the block: their token is taken in one
+        // step, and the line passed over without a second scan.
+        u16 rest;
+        i16 got = stream_line_token(s, pattern, pattern_buffer_size - 1, &rest);
+        if (got >= 0) {
+            if (entry_starts(pattern, (u16)got, target))
+                return 1;
+            stream_drop(s, rest);
+            continue;
+        }
         // An indented line is passed over whole: skip_line would pass over
         // its blanks as well.
         i16 c = stream_peek(s);
         if (c == stream_end || c == '\n' || !is_blank((u8)c)) {
             // A first token the reader cannot deliver whole (too long, or
-            // cut by the end of the file) is passed over with its line, and
-            // so is one whose text is empty though its end moved (it began
-            // with a zero byte): as a pattern it would match every name.
+            // cut by the end of the file) is passed over with its line.
+            // Its text ends at its first zero byte.
             char *end = read_token(pattern, pattern_buffer_size - 1, s);
-            if (end != 0 && pattern[0] != 0) {
-                if (is_wait_line(pattern))
-                    launch_state.wait_at_end = 1;
-                else if (match_split_name(pattern, &target))
-                    return 1;
-            }
+            if (end != 0 && entry_starts(pattern, str_len(pattern), target))
+                return 1;
         }
         skip_line(s);
         if (stream_eof(s))

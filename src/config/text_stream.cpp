@@ -179,3 +179,36 @@ i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit)
         return s->block[s->pos];
     return stream_peek(s);
 }
+
+// The byte that may end a token read in one step: a blank, the line feed,
+// or the carriage return just before it.
+static bool ends_line_token(const u8 *line, u16 k, u16 n)
+{
+    u8 e = line[k];
+    return k == n || (e == '\r' ? k + 1 == n : e != '\n' && is_blank(e));
+}
+
+i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
+{
+    if (s->pushed != stream_end || (s->pos == s->len && !text_stream::fill(s)))
+        return -1;
+    const u8 *line = s->block + s->pos;
+    u16 left = (u16)(s->len - s->pos);
+    u16 n = find_byte(line, left, '\n');
+    if (n == left)
+        return -1;
+    // An indented or empty line gives an empty token: copy_whole stops
+    // at once, on the blank or the line's end.
+    u16 k = copy_whole(buffer, line, n < limit ? n : limit);
+    if (!ends_line_token(line, k, n))
+        return -1;
+    buffer[k] = 0;
+    s->pos = (u16)(s->pos + k);
+    *rest = (u16)(n - k + 1);
+    return (i16)k;
+}
+
+void stream_drop(text_stream *s, u16 n)
+{
+    s->pos = (u16)(s->pos + n);
+}

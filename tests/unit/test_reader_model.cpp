@@ -144,9 +144,33 @@ TEST(reader_model, block_scans_read_as_one_byte_at_a_time)
         model_stream m(text);
         std::string where = "round " + std::to_string(round) + " of " + shown(text);
         for (int step = 0; step < 4000; ++step) {
-            unsigned op = rng() % 8;
+            unsigned op = rng() % 10;
             std::string what = where + ", step " + std::to_string(step);
-            if (op < 2) {
+            if (op >= 8) {
+                // The first token of the line in one step, where it can be
+                // taken so: the same token, then the rest of the line.
+                u16 limit = rng() % 4 == 0 ? (u16)(rng() % 12) : 255;
+                char buffer[300];
+                memset(buffer, poison, sizeof buffer);
+                u16 rest = 0;
+                i16 got = stream_line_token(s, buffer, limit, &rest);
+                if (got >= 0) {
+                    std::string token;
+                    bool bad;
+                    const char *expected = model_read_token(m, token, limit, &bad);
+                    ASSERT_NE(expected, nullptr) << what;
+                    ASSERT_EQ(shown(std::string(buffer, (size_t)got)), shown(token)) << what;
+                    ASSERT_EQ(buffer[got], 0) << what;
+                    u16 line_rest = 0;
+                    for (int c = 0; c != '\n'; ++line_rest) {
+                        c = m.get();
+                        ASSERT_NE(c, stream_end) << what;
+                    }
+                    // Carriage returns are in the block, not in the model.
+                    ASSERT_LE(line_rest, rest) << what;
+                    stream_drop(s, rest);
+                }
+            } else if (op < 2) {
                 ASSERT_EQ(skip_blanks(s), model_skip_blanks(m)) << what;
             } else if (op < 3) {
                 skip_line(s);
