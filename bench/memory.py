@@ -266,7 +266,7 @@ def main():
           "path and tails, the environment." % (kib(child_part), kib(RESIDENT_STACK)))
     print("Resident part's stack: at most %s of the %s were ever written, over its runs above."
           % (kib(deepest("resident")), kib(RESIDENT_STACK)))
-    print("Child, whole launcher: image %s, zeroed storage %s (of it the stack, %s), "
+    print("Child, whole launcher: image %s, storage %s (of it the stack, %s), "
           "environment copy and the memory block header on top." % (kib(image), kib(bss),
                                                                     kib(stack_size)))
     print("Launcher's stack: at most %s of the %s were ever written, over the whole-launcher "

@@ -32,13 +32,25 @@ SECTIONS
     .bss (NOLOAD) : {
         . = ALIGN(4);
         __bss_start = .;
+        /* Buffers that are always written before they are read: the
+           configuration's stream (its fields set when it opens), standard
+           output's block, the child batch (its counts set before a line
+           goes in), the token scratch, the command line's area and the
+           start-up's command tail and argument vector. Start-up leaves
+           them as DOS left the memory; a name not found here is zeroed
+           with the rest. */
+        *(.bss._ZL13config_stream .bss._ZL10out_buffer .bss._ZL5batch)
+        *(.bss._ZL13token_scratch .bss.arg_area .bss._ZL9tail_text .bss._ZL10arg_vector)
+        . = ALIGN(16);
+        __zeroed_start = .;
+        *(.bss.zz_stack)   /* first: its alignment then costs no padding */
         *(.bss .bss.*)
         *(COMMON)
         . = ALIGN(16);
         __bss_end = .;
     }
-    /* Four-byte steps that zero .bss at start-up. */
-    __bss_dwords = (__bss_end - __bss_start) / 4;
+    /* Four-byte steps that zero the rest of .bss at start-up. */
+    __bss_dwords = (__bss_end - __zeroed_start) / 4;
     /* Paragraphs the program needs from its PSP on, before the environment. */
     __program_paragraphs = __bss_end / 16;
     /* Child mode's resident part, its 256-byte stack, its 55-byte plan and

@@ -43,9 +43,11 @@ __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack
 // are), a 286 in real mode reads bits 12-14 clear (they always are), a
 // 386 or later keeps what was written (bit 15 always clear). Older
 // processors get the refusal on standard error and status 1. Then: check
-// the memory DOS gave us, zero .bss (a string step costs the same
-// whatever its width), load the whole of ESP (32-bit
-// addressing needs its upper half zero) and go on in C++.
+// the memory DOS gave us, zero .bss but for the buffers com.ld names as
+// written before read (a string step costs the same whatever its width;
+// the stack is zeroed too, for the probe that measures its depth), load
+// the whole of ESP (32-bit addressing needs its upper half zero) and go
+// on in C++.
 asm(".section .startup,\"ax\"\n"
     ".code16\n"
     ".globl _start, cpu_check, cpu_checked\n"
@@ -84,7 +86,7 @@ asm(".section .startup,\"ax\"\n"
     "    jae 1f\n"
     "    movzwl %sp, %esp\n"            // DOS's stack, within our block
     "    calll dos_no_memory\n"
-    "1:  movw $__bss_start, %di\n"   // four bytes a step (com.ld)
+    "1:  movw $__zeroed_start, %di\n"   // four bytes a step (com.ld)
     "    movw $__bss_dwords, %cx\n"
     "    xorl %eax, %eax\n"
     "    rep stosl\n"

@@ -54,7 +54,8 @@ static void add(path_builder &p, const char *s, u16 n)
 }
 
 // The backslash in front of a further component; a root ("C:\") has it.
-static void add_separator(path_builder &p)
+// Out of line: inlined at each of its calls it costs the DOS image bytes.
+__attribute__((noinline)) static void add_separator(path_builder &p)
 {
     if (p.len > 3)
         add(p, "\\", 1);
