@@ -118,7 +118,11 @@ after_match:
     next_bit
     jc new_match
     gamma                           /* repeat match */
-    jmp copy
+    movw %si, %ax
+    leaw (%edi,%edx), %si
+    rep movsb
+    movw %ax, %si
+    jmp after_match
 new_match:
     gamma
     negb %cl                        /* 255 - high; high 255 ends the data */

@@ -94,7 +94,7 @@ def gamma_steps(v):
 # Decoder steps of an item beside its gamma codes and the bytes it copies
 # (its kind's bit and jump included).
 LITERAL_STEPS = 5
-REPEAT_STEPS = 10
+REPEAT_STEPS = 9
 MATCH_STEPS = 16
 
 
