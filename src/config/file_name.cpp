@@ -96,9 +96,15 @@ i16 split_tail(const char *path, const char **part, u16 *length)
 
 i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
 {
-    i16 k = (i16)(n - 1);
-    for (; k >= 0; --k) {
-        u8 c = (u8)path[k];
+    const char *end = path + n;
+    const char *p = end;
+    for (;;) {
+        if (p == path) {
+            *part = path;
+            *length = n < name_max ? n : (u16)name_max;
+            return tail_name;
+        }
+        u8 c = (u8)*--p;
         // Letters first: most of what follows a period.
         if ((u8)((c | 0x20) - 'a') < 26)
             continue;
@@ -107,16 +113,12 @@ i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
         if (c == '\\' || c == '/' || c == ':')
             return tail_unknown;
     }
-    if (k < 0) {
-        *part = path;
-        *length = n < name_max ? n : (u16)name_max;
-        return tail_name;
-    }
     // A period at the end may end a '.' or '..' component instead.
-    if (k == (i16)(n - 1))
+    u16 after = (u16)(end - p);
+    if (after == 1)
         return tail_unknown;
-    *part = path + k;
-    *length = (u16)(n - k) < ext_max ? (u16)(n - k) : (u16)ext_max;
+    *part = p;
+    *length = after < ext_max ? after : (u16)ext_max;
     return tail_ext;
 }
 

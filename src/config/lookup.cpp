@@ -112,7 +112,7 @@ i16 find_entry(text_stream *s)
         u16 rest;
         i16 got = stream_line_token(s, pattern, pattern_buffer_size - 1, &rest);
         if (got >= 0) {
-            if (entry_starts(pattern, (u16)got, target))
+            if (got != 0 && entry_starts(pattern, (u16)got, target))
                 return 1;
             stream_drop(s, rest);
             continue;
