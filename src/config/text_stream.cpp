@@ -197,9 +197,9 @@ i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
     u16 n = find_byte(line, left, '\n');
     if (n == left)
         return -1;
-    // An indented or empty line gives an empty token: copy_whole stops
-    // at once, on the blank or the line's end.
-    u16 k = copy_whole(buffer, line, n < limit ? n : limit);
+    // An indented or empty line gives an empty token: it stops at once,
+    // on the blank or the line's end.
+    u16 k = n != 0 && line[0] > ' ' ? copy_whole(buffer, line, n < limit ? n : limit) : 0;
     if (!ends_line_token(line, k, n))
         return -1;
     buffer[k] = 0;
