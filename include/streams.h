@@ -61,7 +61,8 @@ void stream_skip_line(text_stream *s);
 // that stand next in the current block and can only go on a token: 0x21
 // to 0x80, half-width katakana, and pairs of a lead byte and a second
 // byte that is no carriage return, the full-width space apart. *count
-// grows by the bytes copied, never beyond limit and never by half a pair.
+// grows by the bytes copied, never beyond limit and never by half a pair;
+// buffer behind the copied bytes may be written too, never from limit on.
 // Copies nothing while a byte is pushed back, and reads no block for the
 // run: the caller goes on byte by byte where it stops. Returns the byte
 // that stands next, as stream_peek.

@@ -137,9 +137,20 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
     while (stop - q >= 4) {
         u32 x;
         __builtin_memcpy(&x, q, 4);
-        if (((x + 0x5F5F5F5Fu) & ~x & 0x80808080u) != 0x80808080u)
-            break;
+        u32 failing = ~((x + 0x5F5F5F5Fu) & ~x) & 0x80808080u;
+        // All four go to out: the bytes behind the run are copied again
+        // or lie behind the token, within the caller's n.
         __builtin_memcpy(out, &x, 4);
+        if (failing != 0) {
+            // The lowest failing byte is told right (no carry reaches it):
+            // the run ends there, most often at the blank after the token.
+            u16 run = (u16)(__builtin_ctz(failing) >> 3);
+            out += run;
+            q += run;
+            if (*q <= ' ')
+                return (u16)(q - p);
+            break;
+        }
         out += 4;
         q += 4;
     }

@@ -159,7 +159,9 @@ TEST_P(take_table, copies_the_whole_run_within_the_limit)
     ASSERT_LE(n, c.limit < 0 ? 0 : c.limit);
     ASSERT_GE(n, 0);
     EXPECT_EQ(shown(std::string(out, (size_t)n)), shown(c.taken)) << shown(c.text);
-    EXPECT_EQ(out[n], (char)poison) << "wrote past the run";
+    // Behind the run the copy may have written, up to the limit only.
+    for (size_t i = (size_t)(c.limit < 0 ? 0 : c.limit); i < sizeof out; ++i)
+        ASSERT_EQ(out[i], (char)poison) << "wrote past the limit at " << i;
     EXPECT_EQ(stream_peek(s), c.next) << shown(c.text);
     EXPECT_EQ(stream_eof(s), c.next == stream_end);
 }
