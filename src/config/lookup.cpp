@@ -101,6 +101,20 @@ static bool entry_starts(const char *pattern, u16 length, const file_name_parts 
     return match_split_token(pattern, length, &target) != 0;
 }
 
+// A line's first token the byte reader's way, for lines the block does
+// not hold whole: its length, 0 for none (an indented line is passed over
+// whole: skip_line would pass over its blanks as well; a token the reader
+// cannot deliver whole, too long or cut by the end of the file, is passed
+// over with its line). Its text ends at its first zero byte.
+static u16 read_first_token(char *pattern, text_stream *s)
+{
+    i16 c = stream_peek(s);
+    if (c != stream_end && c != '\n' && is_blank((u8)c))
+        return 0;
+    char *end = read_token(pattern, pattern_buffer_size - 1, s);
+    return end != 0 ? str_len(pattern) : 0;
+}
+
 i16 find_entry(text_stream *s)
 {
     char pattern[pattern_buffer_size];
@@ -111,22 +125,12 @@ i16 find_entry(text_stream *s)
         // step, and the line passed over without a second scan.
         u16 rest;
         i16 got = stream_line_token(s, pattern, pattern_buffer_size - 1, &rest);
+        u16 length = got >= 0 ? (u16)got : read_first_token(pattern, s);
+        if (length != 0 && entry_starts(pattern, length, target))
+            return 1;
         if (got >= 0) {
-            if (got != 0 && entry_starts(pattern, (u16)got, target))
-                return 1;
             stream_drop(s, rest);
             continue;
-        }
-        // An indented line is passed over whole: skip_line would pass over
-        // its blanks as well.
-        i16 c = stream_peek(s);
-        if (c == stream_end || c == '\n' || !is_blank((u8)c)) {
-            // A first token the reader cannot deliver whole (too long, or
-            // cut by the end of the file) is passed over with its line.
-            // Its text ends at its first zero byte.
-            char *end = read_token(pattern, pattern_buffer_size - 1, s);
-            if (end != 0 && entry_starts(pattern, str_len(pattern), target))
-                return 1;
         }
         skip_line(s);
         if (stream_eof(s))
