@@ -191,12 +191,14 @@ i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit)
     return stream_peek(s);
 }
 
-// The byte that may end a token read in one step: a blank, the line feed,
-// or the carriage return just before it.
-static bool ends_line_token(const u8 *line, u16 k, u16 n)
+// Does the byte at k of line[0..left) end a token read in one step: a
+// blank, the line feed, or a carriage return just before it?
+static bool ends_line_token(const u8 *line, u16 k, u16 left)
 {
+    if (k == left)
+        return false;
     u8 e = line[k];
-    return k == n || (e == '\r' ? k + 1 == n : e != '\n' && is_blank(e));
+    return e == '\r' ? k + 1 != left && line[k + 1] == '\n' : is_blank(e);
 }
 
 i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
@@ -205,17 +207,18 @@ i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
         return -1;
     const u8 *line = s->block + s->pos;
     u16 left = (u16)(s->len - s->pos);
-    u16 n = find_byte(line, left, '\n');
-    if (n == left)
-        return -1;
     // An indented or empty line gives an empty token: it stops at once,
     // on the blank or the line's end.
-    u16 k = n != 0 && line[0] > ' ' ? copy_whole(buffer, line, n < limit ? n : limit) : 0;
-    if (!ends_line_token(line, k, n))
+    u16 k = line[0] > ' ' ? copy_whole(buffer, line, left < limit ? left : limit) : 0;
+    if (!ends_line_token(line, k, left))
+        return -1;
+    // The line feed is looked for behind the token only.
+    u16 n = find_byte(line + k, (u16)(left - k), '\n');
+    if (n == left - k)
         return -1;
     buffer[k] = 0;
     s->pos = (u16)(s->pos + k);
-    *rest = (u16)(n - k + 1);
+    *rest = (u16)(n + 1);
     return (i16)k;
 }
 
