@@ -96,15 +96,14 @@ i16 split_tail(const char *path, const char **part, u16 *length)
 
 i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
 {
-    const char *end = path + n;
-    const char *p = end;
+    u16 k = n;
     for (;;) {
-        if (p == path) {
+        if (k == 0) {
             *part = path;
             *length = n < name_max ? n : (u16)name_max;
             return tail_name;
         }
-        u8 c = (u8)*--p;
+        u8 c = (u8)path[--k];
         // Letters first: most of what follows a period.
         if ((u8)((c | 0x20) - 'a') < 26)
             continue;
@@ -114,10 +113,10 @@ i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
             return tail_unknown;
     }
     // A period at the end may end a '.' or '..' component instead.
-    u16 after = (u16)(end - p);
+    u16 after = (u16)(n - k);
     if (after == 1)
         return tail_unknown;
-    *part = p;
+    *part = path + k;
     *length = after < ext_max ? after : (u16)ext_max;
     return tail_ext;
 }
