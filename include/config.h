@@ -25,7 +25,9 @@ i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length);
 // How much of a text of length bytes, none of them zero, the split reads.
 u16 split_text_length(u16 length);
 
-// Configuration file location; the stream lives in static storage.
+// Configuration file location; the stream lives in static storage, and
+// open_config gives it (or 0 when nothing was opened).
+extern text_stream config_stream;
 text_stream *open_config(const char *program_path);
 void report_missing_config(const char *path);
 

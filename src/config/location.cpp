@@ -7,7 +7,7 @@
 
 enum { current_dir_max = 67 };
 
-static text_stream config_stream;
+text_stream config_stream;
 
 void report_missing_config(const char *path)
 {

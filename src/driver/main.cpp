@@ -42,9 +42,10 @@ int main(int argc, char **argv)
     if (!parsed)
         return 1;
 
-    text_stream *config = open_config(program_path);
-    if (config == 0)
+    // The stream's own address: the scan then reaches its fields directly.
+    if (open_config(program_path) == 0)
         return 1;
+    text_stream *config = &config_stream;
     stop_after(3);
     if (!find_entry(config)) {
         report_no_entry();
