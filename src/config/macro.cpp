@@ -71,13 +71,17 @@ static bool put_macro(expansion &e, char letter, const file_name_parts &parts)
     }
 }
 
+// In static storage, as the scratch copy: its fields are then reached by
+// fixed addresses, which keeps the code short.
+static expansion e;
+
 i16 expand_token(char *token, i16 room)
 {
     file_name_parts parts;
     split_file_name(launch_state.target_name, &parts);
     str_copy_max(token_scratch, token, token_scratch_size - 1);
 
-    expansion e = {token, room, 0};
+    e = {token, room, 0};
     for (const char *p = token_scratch; *p != 0 && *p != ';'; ++p) {
         if (*p == '$') {
             if (p[1] == 0)
