@@ -12,9 +12,9 @@
 int main(int argc, char **argv);
 
 // The stack: the launcher's deepest use, measured in DOSBox by the probe
-// (bench/memory.py), is about 920 bytes, at the start of a child; the rest
+// (bench/memory.py), is about 800 bytes, at the start of a child; the rest
 // is room for DOS and interrupt handlers that run on it.
-#define STACK_BYTES 1280
+#define STACK_BYTES 1152
 #define STRING(x) #x
 #define STRING_OF(x) STRING(x)
 enum { stack_bytes = STACK_BYTES, environment_limit = 32768 };

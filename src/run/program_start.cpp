@@ -223,9 +223,12 @@ __attribute__((noinline)) static start_result search(path_builder &found, const 
     return start_ok;
 }
 
+// In static storage: its fields are reached by fixed addresses, and it
+// takes no stack while the program runs.
+static path_builder found;
+
 start_result resolve_program(const char *program, char *full)
 {
-    path_builder found;
     start_result error = search(found, program);
     if (error == start_ok)
         str_copy_max(full, found.text, path_buffer_size - 1);
@@ -236,7 +239,6 @@ start_result start_program(u8 mode, const char *program, const char *const *args
 {
     if (mode != mode_child && mode != mode_overlay)
         return error_inval;
-    path_builder found;
     start_result error = search(found, program);
     if (error != start_ok)
         return error;
