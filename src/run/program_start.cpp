@@ -186,9 +186,9 @@ static bool search_path(path_builder &p, const file_name_parts &parts)
 }
 
 // The program file for name, left in p: its own directory (or the current
-// directory of its drive), then PATH for a name without a directory. Kept
-// out of line so that the file-name parts leave the stack before the start.
-__attribute__((noinline)) static bool find_program(path_builder &p, const char *name)
+// directory of its drive), then PATH for a name without a directory. The
+// file-name parts leave the stack with search(), before the start.
+static bool find_program(path_builder &p, const char *name)
 {
     file_name_parts parts;
     split_file_name(name, &parts);

@@ -11,7 +11,7 @@ static u16 out_used;
 static u8 out_mode_known;   // the device test is made at the first write
 static u8 out_buffered;
 
-static void write_raw(i16 handle, const char *data, u16 count)
+__attribute__((noinline)) static void write_raw(i16 handle, const char *data, u16 count)
 {
     if (count != 0)
         sys_write(handle, data, count);
