@@ -23,9 +23,12 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # itself more; value-range driven rewrites, once off, now make it smaller. -mrtd: a function takes its stack arguments off
 # itself, so no caller adjusts the stack after the call (the assembly
 # calls only functions without arguments). The same flags go to the link,
-# where LTO compiles the program.
+# where LTO compiles the program. -B: the assembler is tools/shortcall/as,
+# which gives 16-bit calls and returns to the functions that take no stack
+# arguments (a call three bytes shorter, a return one); it needs the
+# program as one unit, hence one LTO partition.
 set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
+    "-B${CMAKE_CURRENT_LIST_DIR}/../tools/shortcall/ -flto-partition=one -m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
 -fno-caller-saves -fno-tree-pre \
 -fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
 -fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability \

@@ -18,7 +18,8 @@ target_link_libraries(vxm_dos PUBLIC vxm_dos_logic vxm_runtime)
 function(dos_program name)
   add_executable(${name} ${ARGN})
   target_link_options(${name} PRIVATE -Wl,-Map,${VXM_OUTPUT_DIR}/${name}.map)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/dos/com.ld
+                                                         ${CMAKE_SOURCE_DIR}/tools/shortcall/as)
 endfunction()
 
 # The launcher: the linked image is VXM.BIN, VXM.COM its self-unpacking
