@@ -4,7 +4,7 @@
 #include "dos.h"
 #include "memory_plan.h"
 
-__attribute__((noinline)) void far_copy(u8 *dst, u16 seg, u16 offset, u16 count)
+void far_copy(u8 *dst, u16 seg, u16 offset, u16 count)
 {
     unsigned long src = offset;
     asm volatile("pushw %%ds\n\t"
