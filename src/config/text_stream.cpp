@@ -134,7 +134,7 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
     // last of 10,000 entries takes 4.3% less time with it in DOSBox at
     // fixed cycles (689 -> 659 ms) and 2.5% fewer instructions natively,
     // for 53 bytes of VXM.COM.
-    while (stop - q >= 4) {
+    for (u16 dwords = (u16)(n / 4); dwords != 0; --dwords) {
         u32 x;
         __builtin_memcpy(&x, q, 4);
         u32 failing = ~((x + 0x5F5F5F5Fu) & ~x) & 0x80808080u;
