@@ -41,7 +41,7 @@ SHORT_LENGTHS = 32      # lengths tried one by one, beyond only the longest
 KEPT_STATES = 6         # last offsets the parse keeps at each position
 MATCH_CHAIN = 400       # earlier places looked at for each position
 SMALLEST = 1000         # a weight of bits over steps that leaves only size
-LIMIT = 8160            # most bytes the packed program may take (8 KiB - 32)
+LIMIT = 8191            # most bytes the packed program may take (under 8 KiB)
 # Weights tried, the fastest start first; the first that fits is taken,
 # then the gap to the one before it halved REFINE times.
 WEIGHTS = (3, 3.5, 4, 4.5, 5, 6, 8, 10, 14, 20, SMALLEST)

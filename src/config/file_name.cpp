@@ -94,8 +94,23 @@ i16 split_tail(const char *path, const char **part, u16 *length)
     return split_tail_of(path, find_byte((const u8 *)path, split_text_max, 0), part, length);
 }
 
+static bool is_letter(u8 c)
+{
+    return (u8)((c | 0x20) - 'a') < 26;
+}
+
 i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
 {
+    // A period and three letters, the commonest end, without the loop.
+    if (n >= 4) {
+        const char *last4 = path + n - 4;
+        if (last4[0] == '.' && is_letter((u8)last4[1]) && is_letter((u8)last4[2]) &&
+            is_letter((u8)last4[3])) {
+            *part = last4;
+            *length = 4;
+            return tail_ext;
+        }
+    }
     u16 k = n;
     for (;;) {
         if (k == 0) {
@@ -105,7 +120,7 @@ i16 split_tail_of(const char *path, u16 n, const char **part, u16 *length)
         }
         u8 c = (u8)path[--k];
         // Letters first: most of what follows a period.
-        if ((u8)((c | 0x20) - 'a') < 26)
+        if (is_letter(c))
             continue;
         if (c == '.')
             break;
