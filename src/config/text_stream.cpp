@@ -162,7 +162,9 @@ __attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
             continue;
         }
         // Blanks end the token; control bytes are rare enough for stream_get.
-        if (c <= 0x20 || !is_lead_byte(c) || q + 1 == stop)
+        // Above 0x20 only 0x81 to 0x9F and 0xE0 to 0xFF are left here, all
+        // of them lead bytes but 0xFD to 0xFF.
+        if (c <= 0x20 || c >= 0xFD || q + 1 == stop)
             break;
         u8 second = q[1];
         if (second == '\r' || (c == full_width_space_1 && second == full_width_space_2))
