@@ -1,13 +1,10 @@
 // The few string routines the program needs, with no C library behind it.
 
-#include "vxm.h"
+#include "runtime.h"
 
 u16 str_len(const char *s)
 {
-    u16 n = 0;
-    while (s[n] != 0)
-        ++n;
-    return n;
+    return find_byte((const u8 *)s, 0xFFFF, 0);
 }
 
 void str_copy_max(char *dst, const char *src, u16 max)
