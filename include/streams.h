@@ -68,13 +68,14 @@ void stream_skip_line(text_stream *s);
 // that stands next, as stream_peek.
 i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
 // The first token of the current line in one step, where that can be
-// done: nothing pushed back, the line's feed in the block (a used-up block
-// is read first), and a token of bytes that stream_take copies whole,
-// ending at a blank or at the line's end. Then copies the token to buffer
+// done: nothing pushed back (a used-up block is read first), and a token
+// of bytes that stream_take copies whole, standing in the block and ending
+// there at a blank or at the line's end. Then copies the token to buffer
 // (at most limit bytes, terminated), consumes it, returns its length and
-// sets *rest to the bytes after it through the line feed; 0 for an
-// indented or empty line, with nothing consumed and *rest the whole line.
-// -1 with nothing consumed when the token must be read byte by byte.
+// sets *rest to the bytes after it through the line feed, or to 0 when
+// the line goes on beyond the block (stream_skip_line passes over it); 0
+// for an indented or empty line, with nothing consumed. -1 with nothing
+// consumed when the token must be read byte by byte.
 i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest);
 // Consumes the rest of a line that stream_line_token gave.
 void stream_drop(text_stream *s, u16 n);

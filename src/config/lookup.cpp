@@ -128,7 +128,7 @@ i16 find_entry(text_stream *s)
         u16 length = got >= 0 ? (u16)got : read_first_token(pattern, s);
         if (length != 0 && entry_starts(pattern, length, target))
             return 1;
-        if (got >= 0) {
+        if (got >= 0 && rest != 0) {
             stream_drop(s, rest);
             continue;
         }

@@ -214,13 +214,12 @@ i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
     u16 k = line[0] > ' ' ? copy_whole(buffer, line, left < limit ? left : limit) : 0;
     if (!ends_line_token(line, k, left))
         return -1;
-    // The line feed is looked for behind the token only.
+    // The line feed is looked for behind the token only; the rest of a
+    // line that goes on beyond the block is left to stream_skip_line.
     u16 n = find_byte(line + k, (u16)(left - k), '\n');
-    if (n == left - k)
-        return -1;
     buffer[k] = 0;
     s->pos = (u16)(s->pos + k);
-    *rest = (u16)(n + 1);
+    *rest = n == left - k ? 0 : (u16)(n + 1);
     return (i16)k;
 }
 

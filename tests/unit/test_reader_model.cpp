@@ -161,14 +161,20 @@ TEST(reader_model, block_scans_read_as_one_byte_at_a_time)
                     ASSERT_NE(expected, nullptr) << what;
                     ASSERT_EQ(shown(std::string(buffer, (size_t)got)), shown(token)) << what;
                     ASSERT_EQ(buffer[got], 0) << what;
-                    u16 line_rest = 0;
-                    for (int c = 0; c != '\n'; ++line_rest) {
-                        c = m.get();
-                        ASSERT_NE(c, stream_end) << what;
+                    if (rest == 0) {
+                        // The line goes on beyond the block.
+                        skip_line(s);
+                        model_skip_line(m);
+                    } else {
+                        u16 line_rest = 0;
+                        for (int c = 0; c != '\n'; ++line_rest) {
+                            c = m.get();
+                            ASSERT_NE(c, stream_end) << what;
+                        }
+                        // Carriage returns are in the block, not in the model.
+                        ASSERT_LE(line_rest, rest) << what;
+                        stream_drop(s, rest);
                     }
-                    // Carriage returns are in the block, not in the model.
-                    ASSERT_LE(line_rest, rest) << what;
-                    stream_drop(s, rest);
                 }
             } else if (op < 2) {
                 ASSERT_EQ(skip_blanks(s), model_skip_blanks(m)) << what;
