@@ -75,14 +75,13 @@ def demangle(name):
 
 
 class Dos:
-    def __init__(self, uc, root, image_size):
+    def __init__(self, uc, root):
         self.uc = uc
         self.root = root
         self.handles = {0: None, 1: None, 2: None}
         self.out = {1: bytearray(), 2: bytearray()}
         self.status = None
         self.dta = 0
-        self.image_size = image_size
 
     def reg(self, r):
         return self.uc.reg_read(r)
@@ -255,15 +254,22 @@ def main():
 
     uc = Uc(UC_ARCH_X86, UC_MODE_16)
     set_up(uc, image, o.args)
-    dos = Dos(uc, o.dir, len(image))
+    dos = Dos(uc, o.dir)
     counts = {}
     base = PSP_SEG << 4
-    packed = o.image.upper().endswith(".COM")
-    # A packed program's decoder runs above the unpacked image's end.
-    raw_size = os.path.getsize(os.path.join(o.build, "VXM.BIN"))
+    # A packed program's start (checks, move, decoder) runs until it jumps
+    # to 100h a second time, into the unpacked image.
+    unpacking = [o.image.upper().endswith(".COM"), 0, 0]   # still, entries, count
 
     def on_code(uc, address, size, user):
         off = address - base
+        if unpacking[0]:
+            if off == 0x100:
+                unpacking[1] += 1
+                unpacking[0] = unpacking[1] < 2
+            if unpacking[0]:
+                unpacking[2] += 1
+                return
         counts[off] = counts.get(off, 0) + 1
 
     def on_intr(uc, intno, user):
@@ -276,11 +282,7 @@ def main():
     uc.emu_start(base + 0x100, 0xFFFFFFFF, count=200_000_000)
 
     by_name = {}
-    unpack = 0
     for off, n in counts.items():
-        if packed and off >= 0x100 + raw_size:
-            unpack += n
-            continue
         i = bisect.bisect_right(starts, off) - 1
         if i >= 0 and off < symbols[i][0] + symbols[i][1]:
             name = demangle(symbols[i][2])
@@ -291,10 +293,10 @@ def main():
         with open(o.counts, "w") as f:
             for off in sorted(counts):
                 f.write("%x %d\n" % (off, counts[off]))
-    total = sum(counts.values())
+    total = sum(counts.values()) + unpacking[2]
     print("instructions: %d (status %s)" % (total, dos.status))
-    if packed:
-        print("  %9d  unpacking" % unpack)
+    if o.image.upper().endswith(".COM"):
+        print("  %9d  unpacking" % unpacking[2])
     for name, n in sorted(by_name.items(), key=lambda x: -x[1])[:o.top]:
         print("  %9d  %s" % (n, name))
     for h in (1, 2):
