@@ -200,9 +200,10 @@ static bool find_program(path_builder &p, const char *name)
     return dir_len == 0 && search_path(p, parts);
 }
 
-// The tail is built only now, out of line, so that it takes no stack
-// during the search.
-__attribute__((noinline)) static start_result start_with_tail(u8 mode, const char *path,
+// The tail is built once the program is found. Compiled into its caller,
+// whose frame then holds it during the search too: 72 bytes of image less
+// for 24 bytes more of the deepest stack use (798 of 1,152, bench/memory.py).
+static start_result start_with_tail(u8 mode, const char *path,
                                                               const char *const *args,
                                                               u8 *status)
 {
