@@ -17,6 +17,8 @@ The start-up is parted on the one-entry configuration: the packed VXM.COM,
 its unpacked image VXM.BIN started as a .COM, and the phase variants
 VXMS0-4.COM (the unpacked launcher built with VXM_STOP_AT=n), each in a
 directory of its own as VXM.COM so that it looks for the same VXM.CFG.
+The unpacked image is timed on every configuration too: what the launcher
+would take if it did not have to fit its file into 8 KiB.
 """
 
 import os
@@ -138,6 +140,9 @@ def batch_lines(names, min_ticks, reads_dir):
             "Y:\\FLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\F%d.TXT" % (d, i),
             "Y:\\TFLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\G%d.TXT" % (d, i),
             tick + "C:\\VXM.COM -t %s > Y:\\OUT\\TV%d.TXT" % (gen_config.TARGET, i),
+            # The unpacked image, for what the unpacking costs at each size.
+            "C:\\SU\\VXM.COM -t %s > Y:\\OUT\\U%d.TXT" % (gen_config.TARGET, i),
+            tick + "C:\\SU\\VXM.COM -t %s > Y:\\OUT\\TU%d.TXT" % (gen_config.TARGET, i),
             tick + "Y:\\FLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\TF%d.TXT" % (d, i),
             tick + "Y:\\TFLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\TG%d.TXT" % (d, i),
         ]
@@ -164,7 +169,7 @@ def run(build_dir, sizes, min_ticks=100, cycles=10000, breakdown=10000):
         conf = os.path.join(work, "dosbox.conf")
         with open(conf, "w") as f:
             f.write(DOSBOX_CONF.format(cycles=cycles, c=c, y=y))
-        measurements = 3 + 3 * len(names) + len(PHASES)
+        measurements = 3 + 4 * len(names) + len(PHASES)
         timeout = 120 + measurements * min_ticks * TICK_MS / 1000 * 4
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
@@ -206,6 +211,10 @@ def collect(y, files):
         listing = read_text(os.path.join(y, "OUT", "V%d.TXT" % i)) or ""
         if "zzview " + gen_config.TARGET not in listing:
             problems.append("%s: the launcher did not list the last entry: %r" % (name, listing))
+        unpacked_out = read_text(os.path.join(y, "OUT", "U%d.TXT" % i)) or ""
+        if "zzview " + gen_config.TARGET not in unpacked_out:
+            problems.append("%s: the unpacked image did not list the last entry: %r"
+                            % (name, unpacked_out))
         floor_out = read_text(os.path.join(y, "OUT", "F%d.TXT" % i)) or ""
         if "bytes=%d " % len(data) not in floor_out:
             problems.append("%s: the floor did not read the whole file: %r" % (name, floor_out))
@@ -218,6 +227,7 @@ def collect(y, files):
             "bytes": len(data),
             "patterns": gen_config.pattern_lines(data),
             "vxm": timing(y, "TV%d.TXT" % i, problems),
+            "unpacked": timing(y, "TU%d.TXT" % i, problems),
             "floor": timing(y, "TF%d.TXT" % i, problems),
             "tight": timing(y, "TG%d.TXT" % i, problems),
         })

@@ -123,9 +123,9 @@ def ms(t):
     return t.ms_per_run() if t is not None else None
 
 
-def net_ratio(row, start, floor_key="floor"):
+def net_ratio(row, start, floor_key="floor", vxm_key="vxm"):
     """VXM/floor of one configuration, with the start cost taken off both."""
-    vxm, floor, s = ms(row["vxm"]), ms(row[floor_key]), ms(start)
+    vxm, floor, s = ms(row[vxm_key]), ms(row[floor_key]), ms(start)
     if vxm is None or floor is None or s is None:
         return None
     return (vxm - s) / (floor - s)
@@ -167,6 +167,15 @@ def print_summary(size, memory, dos, native):
         shown, met = "failed (see below)", "no"
     print("| 3a | the same against the C-loop floor (FLOOR.COM) | %s | at most 2 | %s |"
           % (shown, met))
+    unpacked = [net_ratio(r, dos["tight_start"], "tight", "unpacked") for r in scan]
+    if scan and all(x is not None for x in unpacked):
+        shown = " / ".join("%.2f" % x for x in unpacked)
+        met = yes_no(all(x <= TIGHT_GOALS.get(r["entries"], float("inf"))
+                         for r, x in zip(scan, unpacked)))
+    else:
+        shown, met = "failed (see below)", "no"
+    print("| 3b | the same, the unpacked image VXM.BIN started as the program (%s bytes: "
+          "over the size goal) | %s | as in 3 | %s |" % (n(dos["image_size"]), shown, met))
     if not native:
         print()
         return
@@ -210,8 +219,9 @@ def print_dos(dos):
     print("### Entry scan in DOSBox\n")
     print("| configuration | file bytes | VXM, ms per run | floor, ms per run "
           "| tight floor, ms per run | VXM / floor | VXM / floor, start taken off "
-          "| VXM / tight floor, start taken off |")
-    print("|---|---|---|---|---|---|---|---|")
+          "| VXM / tight floor, start taken off | unpacked image, ms per run "
+          "| unpacked image / tight floor, start taken off |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for r in dos["rows"]:
         if r["entries"] == 1:
             label = "1 entry (the wanted one only)"
@@ -223,16 +233,19 @@ def print_dos(dos):
         raw = "%.2f" % (vxm / floor) if vxm and floor else "-"
         net = net_ratio(r, start)
         tight = net_ratio(r, dos["tight_start"], "tight")
+        unpacked = net_ratio(r, dos["tight_start"], "tight", "unpacked")
         if r["entries"] == 1 and vxm and floor:
             # The floor has next to nothing left once the start is off.
             net_cell = "- (VXM's fixed cost: %.2f ms more)" % (vxm - floor)
-            tight_cell = "-"
+            tight_cell = unpacked_cell = "-"
         else:
             net_cell = "%.2f" % net if net is not None else "-"
             tight_cell = "%.2f" % tight if tight is not None else "-"
-        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
+            unpacked_cell = "%.2f" % unpacked if unpacked is not None else "-"
+        print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |"
               % (label, n(r["bytes"]), timing_cell(r["vxm"]), timing_cell(r["floor"]),
-                 timing_cell(r["tight"]), raw, net_cell, tight_cell))
+                 timing_cell(r["tight"]), raw, net_cell, tight_cell,
+                 timing_cell(r["unpacked"]), unpacked_cell))
     print()
     if start is not None:
         print("Starting a program at all (FLOOR.COM on an empty file): %.3f ms per run "
@@ -245,6 +258,7 @@ def print_dos(dos):
               "run (%d runs, %d ticks)." % (ms(tight_start), tight_start.runs,
                                             tight_start.ticks))
         print()
+    print_unpack_budget(dos)
     print_breakdown(dos)
     print_phases(dos)
     print("DOSBox 0.74, `core=normal`, `cycles=fixed %d`; times from the BIOS tick count "
@@ -260,6 +274,23 @@ def print_dos(dos):
           % (dos["cycles"], dos_scan.TICK_MS, dos["min_ticks"], gen_config.TARGET))
     for p in dos["problems"]:
         print("\n**Problem:** " + p)
+    print()
+
+
+def print_unpack_budget(dos):
+    """What the tight-floor goal leaves for unpacking, from the unpacked
+    image's own run of each size with a goal."""
+    for r in size_rows(dos):
+        goal = TIGHT_GOALS.get(r["entries"])
+        u, t, s = ms(r["unpacked"]), ms(r["tight"]), ms(dos["tight_start"])
+        if goal is None or None in (u, t, s):
+            continue
+        budget = (goal * (t - s) + s - u) * dos["cycles"]
+        print("At %s entries the goal of %g times the tight floor leaves the packed program "
+              "%s emulated cycles more than the unpacked image takes, for unpacking its "
+              "%s bytes: %.2f cycles a byte."
+              % (n(r["entries"]), goal, n(round(budget)), n(dos["image_size"]),
+                 budget / dos["image_size"]))
     print()
 
 
@@ -358,10 +389,12 @@ def results_json(size, memory, image, dos, native):
     """Every figure of the run, for bench/results.json."""
     def row(r):
         out = {k: r[k] for k in ("name", "entries", "bytes", "patterns")}
-        for k in ("vxm", "floor", "tight"):
+        for k in ("vxm", "floor", "tight", "unpacked"):
             out[k + "_ms"] = ms(r[k])
         out["vxm_over_floor"] = net_ratio(r, dos["start"])
         out["vxm_over_tight_floor"] = net_ratio(r, dos["tight_start"], "tight")
+        out["unpacked_over_tight_floor"] = net_ratio(r, dos["tight_start"], "tight",
+                                                     "unpacked")
         return out
     parts = phase_cycles(dos)
     rows = {r["name"]: r for r in dos["rows"]}
@@ -414,6 +447,7 @@ def main():
     memory = memory_report(build_dir)
     dos = dos_scan.run(build_dir, DOS_SIZES, args.min_ticks, args.cycles,
                        breakdown=DOS_SIZES[-1])
+    dos["image_size"] = os.path.getsize(os.path.join(build_dir, "VXM.BIN"))
     native = [] if args.no_native else native_runs(build_dir)
     image = program_memory(build_dir)
     text = io.StringIO()
