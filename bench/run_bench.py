@@ -135,6 +135,14 @@ def size_rows(dos):
     return [r for r in dos["rows"] if r["entries"] is not None]
 
 
+def ratio_cells(rows, ratios, goal_of):
+    """The summary's result and met cells for one ratio of each row."""
+    if not rows or any(x is None for x in ratios):
+        return "failed (see below)", "no"
+    return (" / ".join("%.2f" % x for x in ratios),
+            yes_no(all(x <= goal_of(r) for r, x in zip(rows, ratios))))
+
+
 def print_summary(size, memory, dos, native):
     print("## Benchmark\n")
     print("| # | measure | result | goal | met |")
@@ -148,32 +156,19 @@ def print_summary(size, memory, dos, native):
         print("| 2 | conventional memory the launcher holds while a program runs, overlay "
               "and child mode | see below (`bench/memory.py`) | | |")
     scan = [r for r in size_rows(dos) if r["entries"] >= 100]
-    tight = [net_ratio(r, dos["tight_start"], "tight") for r in scan]
-    if scan and all(x is not None for x in tight):
-        shown = " / ".join("%.2f" % x for x in tight)
-        met = yes_no(all(x <= TIGHT_GOALS.get(r["entries"], float("inf"))
-                         for r, x in zip(scan, tight)))
-    else:
-        shown, met = "failed (see below)", "no"
+    shown, met = ratio_cells(scan, [net_ratio(r, dos["tight_start"], "tight") for r in scan],
+                             lambda r: TIGHT_GOALS.get(r["entries"], float("inf")))
     goals = ", ".join("at most %g for %s" % (g, n(e)) for e, g in sorted(TIGHT_GOALS.items()))
     print("| 3 | DOSBox: time to find the last of %s entries, VXM / tight floor (start taken "
           "off) | %s | %s | %s |"
           % (" / ".join(n(r["entries"]) for r in scan), shown, goals, met))
-    ratios = [net_ratio(r, dos["start"]) for r in scan]
-    if scan and all(x is not None for x in ratios):
-        shown = " / ".join("%.2f" % x for x in ratios)
-        met = yes_no(all(x <= SCAN_GOAL for x in ratios))
-    else:
-        shown, met = "failed (see below)", "no"
+    shown, met = ratio_cells(scan, [net_ratio(r, dos["start"]) for r in scan],
+                             lambda r: SCAN_GOAL)
     print("| 3a | the same against the C-loop floor (FLOOR.COM) | %s | at most 2 | %s |"
           % (shown, met))
-    unpacked = [net_ratio(r, dos["tight_start"], "tight", "unpacked") for r in scan]
-    if scan and all(x is not None for x in unpacked):
-        shown = " / ".join("%.2f" % x for x in unpacked)
-        met = yes_no(all(x <= TIGHT_GOALS.get(r["entries"], float("inf"))
-                         for r, x in zip(scan, unpacked)))
-    else:
-        shown, met = "failed (see below)", "no"
+    shown, met = ratio_cells(scan, [net_ratio(r, dos["tight_start"], "tight", "unpacked")
+                                    for r in scan],
+                             lambda r: TIGHT_GOALS.get(r["entries"], float("inf")))
     print("| 3b | the same, the unpacked image VXM.BIN started as the program (%s bytes: "
           "over the size goal) | %s | as in 3 | %s |" % (n(dos["image_size"]), shown, met))
     if not native:
