@@ -7,7 +7,8 @@ may define check_suite(cases, results) for what only the cases together
 show. Each case gets a fresh drive C: built from its files; the harness's
 own drive Y: holds XRUN.COM, the plans and the captured output. XRUN starts
 the program with the exact command tail, sends standard output and error to
-files and records the exit status.
+files and records the exit status. A watchdog (case_watch.py) stops a
+case that hangs and runs the rest of the suite in a new DOSBox start.
 """
 
 import argparse
@@ -22,6 +23,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from e2e_case import Case  # noqa: E402,F401  (suites import it from here)
+import case_watch  # noqa: E402
+
+# Seconds one case may take, its batch lines before and after included.
+CASE_TIMEOUT = 10
 
 
 def dos_to_host(root, dos_path):
@@ -69,8 +74,7 @@ def plan_bytes(case, index):
 
 
 def batch_lines(case, index, root):
-    lines = ["@echo off" if index == 0 else None]
-    lines = [l for l in lines if l]
+    lines = [case_watch.start_mark_line("Y:\\OUT", index)]
     lines.append('mount -u c > NUL')
     lines.append('mount c "%s" > NUL' % root)
     lines.append("c:")
@@ -87,7 +91,7 @@ def batch_lines(case, index, root):
     return lines
 
 
-def run_dosbox(work, batch, timeout, cycles):
+def start_dosbox(work, cycles):
     conf = os.path.join(work, "dosbox.conf")
     with open(conf, "w") as f:
         f.write("[sdl]\noutput=surface\n[dosbox]\nmemsize=16\n[cpu]\ncore=auto\n"
@@ -95,13 +99,19 @@ def run_dosbox(work, batch, timeout, cycles):
                 "[autoexec]\nmount y \"%s\"\ny:\ncall Y:\\SUITE.BAT\nexit\n"
                 % (cycles, os.path.join(work, "y")))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    try:
-        subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"],
-                       cwd=work, env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=timeout)
-        return True
-    except subprocess.TimeoutExpired:
-        return False
+    return subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"],
+                            cwd=work, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def write_suite_batch(y, case_lines, first):
+    """SUITE.BAT for the cases from first on, then the end mark."""
+    lines = ["@echo off"]
+    for one in case_lines[first:]:
+        lines.extend(one)
+    lines.append(case_watch.end_mark_line("Y:\\OUT"))
+    with open(os.path.join(y, "SUITE.BAT"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 
 
 class Result:
@@ -136,8 +146,10 @@ def show(b):
     return repr(b) if b is not None else "(nothing)"
 
 
-def check_case(case, result):
+def check_case(case, result, stopped=None):
     problems = []
+    if stopped is not None:
+        return [stopped]
     if result.raw_status is None:
         return ["no status recorded: the run hung or XRUN failed"]
     if result.raw_status.startswith(b"EXECFAIL"):
@@ -195,18 +207,19 @@ def main():
         os.makedirs(os.path.join(y, d))
     shutil.copyfile(os.path.join(args.build, "XRUN.COM"), os.path.join(y, "XRUN.COM"))
 
-    batch = []
+    case_lines = []
     roots = []
     for i, case in enumerate(cases):
         root = build_case_tree(case, i, work, args.build)
         roots.append(root)
         write_bytes(os.path.join(y, "PLAN", "%03d.PLN" % i), plan_bytes(case, i))
-        batch.extend(batch_lines(case, i, root))
-    with open(os.path.join(y, "SUITE.BAT"), "wb") as f:
-        f.write(("\r\n".join(batch) + "\r\n").encode("cp932"))
+        case_lines.append(batch_lines(case, i, root))
 
     timeout = getattr(suite, "TIMEOUT", 30 + 3 * len(cases))
-    finished = run_dosbox(work, batch, timeout, cycles)
+    case_timeout = getattr(suite, "CASE_TIMEOUT", CASE_TIMEOUT)
+    stopped, finished = case_watch.run_watched(
+        len(cases), os.path.join(y, "OUT"), lambda first: write_suite_batch(y, case_lines, first),
+        lambda: start_dosbox(work, cycles), case_timeout, timeout)
 
     failed = 0
     results = []
@@ -219,7 +232,7 @@ def main():
         result = Result(roots[i], read_or_none(base + ".OUT"), read_or_none(base + ".ERR"),
                         status, raw)
         results.append(result)
-        problems = check_case(case, result)
+        problems = check_case(case, result, stopped.get(i))
         if problems:
             failed += 1
             print("FAIL %s" % case.name)
