@@ -8,6 +8,8 @@
 //   W  a write to standard output (handle 1)     I  the keys were put in
 //   Q  a program ended (21h 4Ch)         X  it was ended with status 255,
 //                                           polling on past 30000 polls
+//   M  device information set (21h 4401h) with the raw bit (20h)
+//   m  the same without it
 // with repeats of one letter kept once.
 //
 //   KEYS arm POLLS KEY...   stay resident; after POLLS empty polls in a row
@@ -44,7 +46,14 @@ asm(".pushsection .text.keys_hook,\"ax\"\n"
     "    popw %es\n"
     "    iret\n"
     "1:  pushw %dx\n"
-    "    cmpb $0x0b, %ah\n"
+    "    cmpw $0x4401, %ax\n"
+    "    jne 13f\n"
+    "    testb $0x20, %dl\n"
+    "    movb $0x4d, %dl\n"
+    "    jnz 3f\n"
+    "    movb $0x6d, %dl\n"
+    "    jmp 3f\n"
+    "13: cmpb $0x0b, %ah\n"
     "    je 5f\n"
     "    cmpw $0x4406, %ax\n"
     "    je 5f\n"
