@@ -96,6 +96,11 @@ def hole_cases():
     # Memory for the image and its zeroed storage but not one byte more:
     # the copy must not touch the next block's header.
     cases.append(refused([], bss_end() // 16, what=" (nothing beyond .bss)"))
+    # The hole ends between the count word's two bytes: the byte behind is
+    # the next block's header, not the count word's zero.
+    length = 3 + (-(bss_end() + 3 + 3)) % 16
+    cut = ["C=" + "c" * (length - 2)]
+    cases.append(refused(cut, (bss_end() + length + 3) // 16, what=" (cut in the count word)"))
     need = packed_need()
     cases += [refused(["X=1"], need - 1, unpacked=False, what=" (the packed start's refusal)"),
               ran(["X=1"], max(need, unpacked_need(["X=1"])), unpacked=False)]

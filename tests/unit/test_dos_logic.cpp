@@ -78,13 +78,19 @@ TEST(env_block, without_the_path_looked_for_only_the_strings_count)
     EXPECT_EQ(env_copy_bytes(l), 5);
 }
 
+// Whatever byte lies behind the cut (at start-up, the next memory block's
+// header 'M' or 'Z'), it is not read.
 TEST(env_block, a_block_cut_anywhere_is_not_whole)
 {
     std::string whole = std::string("A=1\0\0\1\0", 7) + path + '\0';
-    bytes block = of(whole);
-    for (u16 size = 0; size < block.size(); ++size) {
-        env_layout l;
-        EXPECT_FALSE(env_read(block.data(), size, true, &l)) << "size " << size;
+    for (u8 behind : {u8(0), u8('M')}) {
+        for (u16 size = 0; size < whole.size(); ++size) {
+            bytes block = of(whole.substr(0, size));
+            block.push_back(behind);
+            env_layout l;
+            EXPECT_FALSE(env_read(block.data(), size, true, &l))
+                << "size " << size << ", then " << (int)behind;
+        }
     }
 }
 
