@@ -49,6 +49,9 @@ const split_case split_cases[] = {
     {"x95_bs_bs_dot", "\x95\x5c\\.", "", "\x95\x5c\\.", "", ""},
     {"x95_bs_bs_dot_dot", "\x95\x5c\\..", "", "\x95\x5c\\..", "", ""},
     {"x95_A_bs_dot", "\x95" "A\\.", "", "\x95" "A\\.", "", ""},
+    // A second byte in the lead-byte range (8E 9A) closes its pair: the
+    // backslash behind it stands alone.
+    {"C_colon_bs_x8E_x9A_bs_A_dot_TXT", "C:\\\x8E\x9A\\A.TXT", "C:", "\\\x8E\x9A\\", "A", ".TXT"},
     {"empty", "", "", "", "", ""},
     {"sp_sp_sp", "   ", "", "", "", ""},
     // A lead byte before a colon: reached before the name, it is a pair.
