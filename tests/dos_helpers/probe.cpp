@@ -7,6 +7,7 @@
 // The log is C:\PROBE.LOG, or the file named by PROBELOG. Each run appends
 //   run
 //   tail=COUNT:TEXT      the raw tail text, exactly as DOS passed it
+//   after=HH             the byte behind it (a CR), in hex
 //   path=PROGRAM PATH    as DOS put it behind the environment
 //   psp=SEG parent=SEG   in hex
 //   free=PARAGRAPHS      the largest free block (int 21h 48h, BX=FFFFh)
@@ -155,6 +156,9 @@ int main(int argc, char **argv)
     put_number(psp[0x80], 10);
     put(":");
     put_bytes(psp + 0x81, psp[0x80] <= 126 ? psp[0x80] : 126);
+    end_line();
+    put("after=");
+    put_number(psp[0x81 + (psp[0x80] <= 126 ? psp[0x80] : 126)], 16);
     end_line();
     put("path=");
     put(argv[0]);

@@ -11,6 +11,7 @@ class ProbeRun:
     def __init__(self):
         self.tail = None      # the raw tail text (bytes)
         self.count = None     # its count byte
+        self.after = None     # the byte behind the text
         self.path = None
         self.psp = None
         self.parent = None
@@ -35,6 +36,8 @@ def probe_runs(result, path=PROBE_LOG):
             count, _, text = line[5:].partition(b":")
             runs[-1].count = int(count)
             runs[-1].tail = text
+        elif line.startswith(b"after="):
+            runs[-1].after = int(line[6:], 16)
         elif line.startswith(b"path="):
             runs[-1].path = line[5:].decode("cp932")
         elif line.startswith(b"psp="):

@@ -27,7 +27,8 @@ def cfg(text):
 
 
 def probe_case(name, config, tail=" PIC.MAG", runs=None, status=0, extra=None, **kw):
-    """The probe as COMSPEC; runs lists (count, tail text) per start."""
+    """The probe as COMSPEC; runs lists (count, tail text) per start.
+    Every tail must end with a CR."""
     files = cfg(config)
     files.update(kw.pop("files", {}))
 
@@ -37,6 +38,8 @@ def probe_case(name, config, tail=" PIC.MAG", runs=None, status=0, extra=None, *
             want = [(c, t.encode("cp932") if isinstance(t, str) else t) for c, t in runs]
             assert [(r.count, r.tail) for r in got] == want, \
                 "starts: want %r, got %r" % (want, [(r.count, r.tail) for r in got])
+        assert all(r.after == 0x0D for r in got), \
+            "bytes behind the tails: %r" % [r.after for r in got]
         if extra:
             extra(result, got)
 
@@ -126,6 +129,9 @@ CASES = [
                "*.MAG  view exit=7\r\n", runs=[(15, " /c view exit=7")], status=7,
                stdout=b"", stderr=b"", extra=overlay_holds_little),
     probe_case("overlay: a status of 0", "*.MAG  exit=0\r\n", runs=[(10, " /c exit=0")], status=0),
+    # Where the launcher's own tail was, a shorter one still ends with CR.
+    probe_case("overlay: a tail shorter than the launcher's ends with its CR", "*.MAG  v\r\n",
+               tail=" PIC.MAG and the words behind it", runs=[(5, " /c v")]),
 
     # Child mode: every line in order, each waited for.
     probe_case("child mode: three lines in order, status 0 though one exits 1",
