@@ -1,4 +1,4 @@
-"""The launcher's own start: an environment with no strings, and the
+"""The launcher's own start: an environment with no strings, DOS 3.30, and the
 environment copy in a memory hole of a chosen size (the HOLE helper), for
 the unpacked image and the packed program. After every hole run the chain
 of memory control blocks must still be whole."""
@@ -120,4 +120,9 @@ CASES = [
          status=0, check=empty_environment(2)),
     Case("no strings at all: test mode finds the configuration beside the program",
          tail=" -t PIC.MAG", env=UNSET, files=BESIDE, stdout=LISTING, stderr=b"", status=0),
+    # DOS 3.0 put the program's path behind the environment: on 3.30 the
+    # launcher finds its own directory through it.
+    Case("DOS 3.30: test mode finds the configuration beside the program",
+         tail=" -t PIC.MAG", files=BESIDE, before=["ver set 3 30"], after=["ver set 5 0"],
+         stdout=LISTING, stderr=b"", status=0),
 ] + hole_cases()
