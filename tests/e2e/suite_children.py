@@ -12,6 +12,7 @@ PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
 NOENT = "起動ファイルまたはディレクトリが存在しません."
 BAD = "文字が不適当です.".encode("cp932")
+NOMEM_TEXT = "メモリが足りません."
 A50, B50 = "a" * 50, "b" * 50
 # Nine lines of 108 batch bytes each fill the batch (1,024 bytes, the path
 # included) all but 34 bytes; a tenth long line does not fit.
@@ -86,6 +87,59 @@ def stack_case():
                       env={"STACKAT": "%X,100" % offset})
 
 
+def map_symbol(pattern):
+    with open(os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.map")) as f:
+        return int(re.search(pattern, f.read()).group(1), 16)
+
+
+def launcher_need():
+    """Paragraphs the launcher needs to start: the unpacked image with a
+    little environment, or the packed start's own figure."""
+    need = map_symbol(r"0x([0-9a-f]+)\s+__bss_end = \.") // 16 + 8
+    info = os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.COM.info")
+    if os.path.exists(info):
+        with open(info) as f:
+            need = max(need, int(re.search(r"need_paragraphs (\d+)", f.read()).group(1)))
+    return need
+
+
+def boundary_cases():
+    """Two lines from the resident part, in a memory hole (HOLE) that
+    leaves the interpreter, a .COM of a known size, exactly the room it
+    needs, and one paragraph less. The room is what the part keeps (its
+    code and stack, the plan, the batch, the environment on the next
+    paragraph) taken from the hole, less the child's environment copy."""
+    interpreter = "C:\\BIN\\I.COM"
+    strings = ["COMSPEC=" + interpreter]
+    lines = [" /c one", " /c two"]
+    plan = map_symbol(r"\.bss\.child_plan\s+0x[0-9a-f]+\s+0x([0-9a-f]+)")
+    text = map_symbol(r"0x([0-9a-f]+)\s+__resident_end = \.") + 256 + plan
+    used = len(interpreter) + 1 + sum(len(t) + 3 for t in lines)
+    env_bytes = sum(len(s) + 1 for s in strings) + 1
+    keep = (((text + used + 15) & ~15) + env_bytes + 15) // 16
+    child_env = (env_bytes + 2 + len(interpreter) + 1 + 15) // 16 + 1
+    # A .COM wants its PSP and 256 bytes of stack beside its image; the
+    # hole must also hold the launcher itself.
+    needs = launcher_need()
+    code = bytes([0xB4, 0x02, 0xB2, 0x78, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
+    program = code.ljust(needs * 16 - 0x200, b"\0")
+    edge = needs + child_env + keep + 1
+
+    def case(paragraphs, what, stdout, stderr, status):
+        tail = " %d %s -- C:\\TOOLS\\VXM.COM PIC.MAG" % (paragraphs, " ".join(strings))
+        return Case("resident: %d paragraphs for an interpreter of %d: %s" % (
+                        paragraphs, needs, what),
+                    run="C:\\BIN\\HOLE.COM", tail=tail,
+                    programs={"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\HOLE.COM": "HOLE"},
+                    files={"\\WORK\\VXM.cfg": "*.MAG  one\r\n  two\r\n",
+                           "\\BIN\\I.COM": program},
+                    stdout=stdout, stderr=stderr, status=status)
+
+    return [case(edge, "exact fit, both lines run", b"xx\r\nchain=ok status=0\r\n", b"", 0),
+            case(edge - 1, "one short, no memory", b"\r\nchain=ok status=1\r\n",
+                 NOMEM_TEXT, 1)]
+
+
 CASES = [
     child_case("resident: lines in order, a child's status ignored, little memory held",
                "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
@@ -116,4 +170,4 @@ CASES = [
                "*.MAG  one\r\n  two\r\n", [" /c one", " /c two"], "resident",
                env={"VXMTEST": "x" * 200}, more=same_environment),
     stack_case(),
-]
+] + boundary_cases()
