@@ -42,6 +42,9 @@ foreach(suite ${e2e_suites})
   set_tests_properties(e2e_${suite_name} PROPERTIES TIMEOUT 300)
 endforeach()
 
+# The harness's watchdog of hanging cases, with a stand-in emulator.
+add_test(NAME case_watch COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_case_watch.py)
+
 # The packer of VXM.COM: its coding round trips.
 add_test(NAME pack_com COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_pack_com.py)
 

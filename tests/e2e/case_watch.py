@@ -76,6 +76,8 @@ def run_watched(count, out_dir, write_batch, start, case_limit, total_limit):
                     return hung, False
                 hung[running] = "hung: stopped after %g s" % case_limit
                 first = running + 1
+                # The hang's own time does not count against the rest.
+                deadline += START_ALLOWANCE + case_limit
                 break
             time.sleep(POLL)
     return hung, True
