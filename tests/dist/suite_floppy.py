@@ -11,17 +11,20 @@ OVERLAY = "Mode : Overlay\r\n"
 CHILD = "Mode : Child Prossece\r\n"
 
 
-def on_floppy(name, tail, stdout=None, stderr=b"", status=0, first=False, from_a=False):
-    before = ['imgmount a "%s" -t floppy > NUL' % IMAGE] if first else []
+# Mounted at every DOSBox start, the one after a hung case too.
+SETUP = ['imgmount a "%s" -t floppy > NUL' % IMAGE]
+
+
+def on_floppy(name, tail, stdout=None, stderr=b"", status=0, from_a=False):
     return Case(name, tail=tail, run="A:\\VXM.COM", programs={},
-                before=before + (["a:", "cd \\"] if from_a else []),
+                before=["a:", "cd \\"] if from_a else [],
                 after=["c:"] if from_a else [],
                 stdout=stdout, stderr=stderr, status=status)
 
 
 CASES = [
     on_floppy("one command line: overlay", " -t C:\\PIC\\GIRL.MAG",
-              OVERLAY + "magview C:\\PIC\\GIRL.MAG \r\n", first=True),
+              OVERLAY + "magview C:\\PIC\\GIRL.MAG \r\n"),
     on_floppy("indented line: children, the comment's empty argument", " -t SUNSET.PI",
               CHILD + "piconv SUNSET.PI SUNSET.BMP  \r\nbmpview SUNSET.BMP \r\n"),
     on_floppy("a pattern with a drive wins before the general one", " -t A:NEW.JPG",

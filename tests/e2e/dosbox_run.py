@@ -4,7 +4,8 @@ headless DOSBox, all cases of a suite in one DOSBox start.
 
 A suite is a Python file that defines CASES, a list of Case objects, and
 may define check_suite(cases, results) for what only the cases together
-show. Each case gets a fresh drive C: built from its files; the harness's
+show, SETUP (batch lines for the start of every DOSBox run) and
+CASE_TIMEOUT. Each case gets a fresh drive C: built from its files; the harness's
 own drive Y: holds XRUN.COM, the plans and the captured output. XRUN starts
 the program with the exact command tail, sends standard output and error to
 files and records the exit status. A watchdog (case_watch.py) stops a
@@ -104,9 +105,10 @@ def start_dosbox(work, cycles):
                             stderr=subprocess.DEVNULL)
 
 
-def write_suite_batch(y, case_lines, first):
-    """SUITE.BAT for the cases from first on, then the end mark."""
-    lines = ["@echo off"]
+def write_suite_batch(y, setup, case_lines, first):
+    """SUITE.BAT: the suite's own set-up, the cases from first on, then
+    the end mark."""
+    lines = ["@echo off"] + list(setup)
     for one in case_lines[first:]:
         lines.extend(one)
     lines.append(case_watch.end_mark_line("Y:\\OUT"))
@@ -217,8 +219,10 @@ def main():
 
     timeout = getattr(suite, "TIMEOUT", 30 + 3 * len(cases))
     case_timeout = getattr(suite, "CASE_TIMEOUT", CASE_TIMEOUT)
+    # Batch lines that begin every DOSBox start (mounts the cases share).
+    setup = getattr(suite, "SETUP", [])
     stopped, finished = case_watch.run_watched(
-        len(cases), os.path.join(y, "OUT"), lambda first: write_suite_batch(y, case_lines, first),
+        len(cases), os.path.join(y, "OUT"), lambda first: write_suite_batch(y, setup, case_lines, first),
         lambda: start_dosbox(work, cycles), case_timeout, timeout)
 
     failed = 0
