@@ -43,7 +43,7 @@ def run_watched(count, out_dir, write_batch, start, case_limit, total_limit):
     cases from first on; start() starts the emulator on it and gives its
     Popen. Returns (stopped: {index: what happened}, finished: False when
     the total limit ran out or the emulator never reached a case)."""
-    hung = {}
+    stopped = {}
     first = 0
     deadline = time.monotonic() + total_limit
     while first < count:
@@ -59,25 +59,25 @@ def run_watched(count, out_dir, write_batch, start, case_limit, total_limit):
                 running, since, limit = last, now, case_limit
             if ended:
                 process.wait()
-                return hung, True
+                return stopped, True
             if done:
                 if running is None:
-                    return hung, False
-                hung[running] = "the emulator quit during this case"
+                    return stopped, False
+                stopped[running] = "the emulator quit during this case"
                 first = running + 1
                 break
             if now > deadline:
                 _stop(process)
-                return hung, False
+                return stopped, False
             if now - since > limit:
                 _stop(process)
                 if running is None:
                     # The emulator itself never reached the first case.
-                    return hung, False
-                hung[running] = "hung: stopped after %g s" % case_limit
+                    return stopped, False
+                stopped[running] = "hung: stopped after %g s" % case_limit
                 first = running + 1
                 # The hang's own time does not count against the rest.
                 deadline += START_ALLOWANCE + case_limit
                 break
             time.sleep(POLL)
-    return hung, True
+    return stopped, True

@@ -5,8 +5,8 @@ headless DOSBox, all cases of a suite in one DOSBox start.
 A suite is a Python file that defines CASES, a list of Case objects, and
 may define check_suite(cases, results) for what only the cases together
 show, SETUP (batch lines for the start of every DOSBox run) and
-CASE_TIMEOUT. Each case gets a fresh drive C: built from its files; the harness's
-own drive Y: holds XRUN.COM, the plans and the captured output. XRUN starts
+CASE_TIMEOUT. Each case gets a fresh drive C: built from its files; the
+harness's own drive Y: holds XRUN.COM, the plans and the captured output. XRUN starts
 the program with the exact command tail, sends standard output and error to
 files and records the exit status. A watchdog (case_watch.py) stops a
 case that hangs and runs the rest of the suite in a new DOSBox start.
