@@ -50,9 +50,13 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 // another: text holds the program's absolute path (ASCIZ) at offset 0,
 // then from first_line each line as a flag byte (1: the bad character
 // message goes first) and its command tail (count byte, text, CR).
+// checked: the program file was checked for an earlier batch of the
+// entry; these lines start without a check, as every line after the
+// first does in one batch.
 enum { batch_text_size = 1024 };
 struct child_batch {
     u8 wait_at_end;
+    u8 checked;
     u8 lines;
     u16 first_line, used;
     u8 text[batch_text_size];

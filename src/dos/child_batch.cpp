@@ -11,7 +11,7 @@
 // Fills the plan for a batch whose text the part finds at text; start_ok,
 // or the error code when the program file cannot start or would not fit
 // the memory free while the lines run, with our block shrunk to keep
-// paragraphs.
+// paragraphs (checked once an entry, before its first batch).
 __attribute__((noinline)) static start_result fill_plan(const child_batch *batch, u16 text,
                                                         u16 keep)
 {
@@ -25,6 +25,10 @@ __attribute__((noinline)) static start_result fill_plan(const child_batch *batch
     for (u16 i = 0; i < child_error_codes; ++i)
         p.error_text[i] = near_offset(run_error_text(start_error_from_dos((u16)(i + 1))));
     set_exec_params(p.params, 0, 0);
+    // A later batch of the entry: DOS's own error code tells of a file
+    // gone or changed since the check.
+    if (batch->checked)
+        return start_ok;
     return check_program((const char *)batch->text, keep, &needs);
 }
 
