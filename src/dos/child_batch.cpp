@@ -4,6 +4,7 @@
 
 #include "child_resident.h"
 #include "dos.h"
+#include "memory_plan.h"
 #include "overlay.h"
 #include "platform.h"
 #include "run.h"
@@ -42,7 +43,7 @@ start_result sys_exec_batch(const child_batch *batch)
     // paragraph, the block ending with it.
     u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
     start_result error =
-        fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4));
+        fill_plan(batch, text, (u16)paragraphs_for((u32)env_at + dos_environment_bytes));
     if (error != start_ok)
         return error;
     child_plan_record &p = child_plan;
