@@ -245,6 +245,7 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 
 i16 sys_run_batch(const child_batch *b)
 {
+    state.batches_in_place.push_back({b->lines, b->checked});
     const u8 *line = b->text + b->first_line;
     for (u16 i = 0; i < b->lines; ++i) {
         if (line[0] != 0)

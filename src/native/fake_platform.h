@@ -51,6 +51,8 @@ struct fake_state {
     std::string batch_path;
     std::vector<std::pair<int, std::string>> batch_lines;
     bool batch_wait = false;
+    // Each call of sys_run_batch: the lines it held and its checked flag.
+    std::vector<std::pair<int, int>> batches_in_place;
     // Keys: polls that report nothing before the first key shows up, and
     // the keys themselves.
     int polls_before_keys = 0;

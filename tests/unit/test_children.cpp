@@ -173,6 +173,17 @@ TEST_P(budget_table, lines_that_overflow_run_with_the_whole_launcher_in_order)
 INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases),
                          named(budget_cases));
 
+// An entry three batches long: the program file is checked before the
+// first alone, as in a single batch.
+TEST_F(children, an_overflowing_entry_is_checked_before_its_first_batch_only)
+{
+    std::vector<std::string> want = texts(40, 64, 64);
+    EXPECT_EQ(run(entry(want)), 0);
+    EXPECT_EQ(tails(), want);
+    using batch = std::pair<int, int>;
+    EXPECT_EQ(fake().batches_in_place, (std::vector<batch>{{15, 0}, {15, 1}, {10, 1}}));
+}
+
 // COMSPEC names the interpreter relative to the current directory, and
 // the first line leaves for the root ("cd \\"): every line still starts
 // the interpreter found before the first, whether the lines fit one batch
