@@ -14,7 +14,8 @@ i16 sys_write(i16 handle, const void *data, u16 count);
 // Non-zero when the handle is a character device (console, NUL, ...).
 i16 sys_is_device(i16 handle);
 
-// Opens a file for reading in binary; a handle, or -1.
+// Opens a file for reading in binary; a handle, or -1. No program started
+// later inherits the handle: the configuration stays open while they run.
 i16 sys_open_read(const char *path);
 
 // Reads up to count bytes; the count read, 0 at the end, -1 on error.
