@@ -14,7 +14,8 @@ i16 sys_write(i16 handle, const void *data, u16 count);
 // Non-zero when the handle is a character device (console, NUL, ...).
 i16 sys_is_device(i16 handle);
 
-// Opens a file for reading in binary; a handle, or -1.
+// Opens a file for reading in binary; a handle, or -1. No program started
+// later inherits the handle: the configuration stays open while they run.
 i16 sys_open_read(const char *path);
 
 // Reads up to count bytes; the count read, 0 at the end, -1 on error.
@@ -50,9 +51,13 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 // another: text holds the program's absolute path (ASCIZ) at offset 0,
 // then from first_line each line as a flag byte (1: the bad character
 // message goes first) and its command tail (count byte, text, CR).
+// checked: the program file was checked for an earlier batch of the
+// entry; these lines start without a check, as every line after the
+// first does in one batch.
 enum { batch_text_size = 1024 };
 struct child_batch {
     u8 wait_at_end;
+    u8 checked;
     u8 lines;
     u16 first_line, used;
     u8 text[batch_text_size];

@@ -7,6 +7,8 @@
 #include "vxm.h"
 
 void pick_interpreter();
+// Lists the command line in list (read, entries 0 and 1 free) in test
+// mode, or starts it in the run mode; 0, or 1 after a start failed.
 i16 run_command(const char **list);
 void list_command(const char **tokens);
 void report_run_error(start_result error);
@@ -25,9 +27,10 @@ void build_tail(u8 *tail, const char *const *args);
 start_result resolve_program(const char *program, char *full);
 
 // Child mode: runs the command line in list (read, entries 0 and 1 free)
-// and every one after it while the next line is indented, as far as they
-// fit one batch; *indented is then the indentation after the last line
-// run. 0, or 1 after a start failed.
+// and every one after it while the next line is indented, a batch at a
+// time, all with the interpreter found before the first; *indented is
+// then the indentation after the last line read. 0, or 1 after a start
+// failed.
 i16 run_children(const char **list, text_stream *config, i16 *indented);
 
 // Searches the program and starts it with the entries from 1 on as its

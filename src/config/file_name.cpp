@@ -87,13 +87,6 @@ u16 split_text_length(u16 length)
     return length < split_text_max ? length : (u16)split_text_max;
 }
 
-i16 split_tail(const char *path, const char **part, u16 *length)
-{
-    while (*path == ' ')
-        ++path;
-    return split_tail_of(path, find_byte((const u8 *)path, split_text_max, 0), part, length);
-}
-
 static bool is_letter(u8 c)
 {
     return (u8)((c | 0x20) - 'a') < 26;

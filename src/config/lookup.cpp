@@ -4,6 +4,8 @@
 #include "platform.h"
 #include "texts.h"
 
+enum { pattern_buffer_size = 256 };
+
 // match_part of the first length bytes of pattern (fewer when it ends
 // before).
 static i16 match_first(const char *pattern, u16 length, const char *name)
@@ -45,14 +47,9 @@ static bool parts_match(const file_name_parts &want, const file_name_parts &have
            part_matches(want.name, have.name) && part_matches(want.ext, have.ext);
 }
 
-i16 match_split_name(const char *pattern, const file_name_parts *have)
-{
-    while (*pattern == ' ')
-        ++pattern;
-    return match_split_token(pattern, str_len(pattern), have);
-}
-
-i16 match_split_token(const char *pattern, u16 size, const file_name_parts *have)
+// match_split_name of a pattern of size bytes, none of them zero and the
+// first no blank.
+static i16 match_split_token(const char *pattern, u16 size, const file_name_parts *have)
 {
     // Most patterns fail on the extension, and some are a name alone: the
     // end of the pattern tells both without the whole split.
@@ -73,6 +70,13 @@ i16 match_split_token(const char *pattern, u16 size, const file_name_parts *have
     file_name_parts want;
     split_file_name(pattern, &want);
     return parts_match(want, *have);
+}
+
+i16 match_split_name(const char *pattern, const file_name_parts *have)
+{
+    while (*pattern == ' ')
+        ++pattern;
+    return match_split_token(pattern, str_len(pattern), have);
 }
 
 i16 match_file_name(const char *pattern, const char *name)

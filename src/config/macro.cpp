@@ -2,6 +2,7 @@
 
 #include "config.h"
 
+enum { token_scratch_size = 256 };
 static char token_scratch[token_scratch_size];
 
 // Output within the room: written bytes plus the terminator must fit.

@@ -4,6 +4,7 @@
 
 #include "child_resident.h"
 #include "dos.h"
+#include "memory_plan.h"
 #include "overlay.h"
 #include "platform.h"
 #include "run.h"
@@ -11,7 +12,7 @@
 // Fills the plan for a batch whose text the part finds at text; start_ok,
 // or the error code when the program file cannot start or would not fit
 // the memory free while the lines run, with our block shrunk to keep
-// paragraphs.
+// paragraphs (checked once an entry, before its first batch).
 __attribute__((noinline)) static start_result fill_plan(const child_batch *batch, u16 text,
                                                         u16 keep)
 {
@@ -25,6 +26,10 @@ __attribute__((noinline)) static start_result fill_plan(const child_batch *batch
     for (u16 i = 0; i < child_error_codes; ++i)
         p.error_text[i] = near_offset(run_error_text(start_error_from_dos((u16)(i + 1))));
     set_exec_params(p.params, 0, 0);
+    // A later batch of the entry: DOS's own error code tells of a file
+    // gone or changed since the check.
+    if (batch->checked)
+        return start_ok;
     return check_program((const char *)batch->text, keep, &needs);
 }
 
@@ -38,7 +43,7 @@ start_result sys_exec_batch(const child_batch *batch)
     // paragraph, the block ending with it.
     u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
     start_result error =
-        fill_plan(batch, text, (u16)((env_at + dos_environment_bytes + 15u) >> 4));
+        fill_plan(batch, text, (u16)paragraphs_for((u32)env_at + dos_environment_bytes));
     if (error != start_ok)
         return error;
     child_plan_record &p = child_plan;

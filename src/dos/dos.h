@@ -94,6 +94,12 @@ inline u16 dos_ax(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
 
 [[noreturn]] void dos_exit(u8 status);
 
+// Opens path for reading, in binary; the programs we start do not inherit
+// the handle (bit 7 of the open mode, DOS 3.0 and later), so that none
+// holds one of DOS's file entries for as long as it stays resident. The
+// handle, or minus DOS's error code.
+i16 dos_open(const char *path);
+
 // IOCTL device information of a handle (bit 7: a character device); 0
 // when the handle is not open.
 u16 dos_device_info(u16 handle);

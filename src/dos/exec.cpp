@@ -22,21 +22,18 @@ __attribute__((noinline)) start_result start_error_from_dos(u16 code)
 
 start_result inspect_program(const char *path, program_needs *needs)
 {
-    dos_regs4 open = {0x3D00, 0, 0, near_offset(path)};
-    if (!dos_call(open, in_dx))
-        return start_error_from_dos(open.ax);
-    u16 handle = open.ax;
+    i16 handle = dos_open(path);
+    if (handle < 0)
+        return start_error_from_dos((u16)-handle);
     u8 header[exe_header_bytes];
-    dos_regs4 read = {0x3F00, handle, sizeof header, near_offset(header)};
-    bool read_ok = dos_call(read);
-    dos_regs4 seek = {0x4202, handle, 0, 0};
+    i16 got = sys_read(handle, header, sizeof header);
+    dos_regs4 seek = {0x4202, (u16)handle, 0, 0};
     bool seek_ok = dos_call(seek);
-    dos_regs4 close = {0x3E00, handle, 0, 0};
-    dos_call(close, in_bx);
-    if (!read_ok || !seek_ok)
+    sys_close(handle);
+    if (got < 0 || !seek_ok)
         return error_other;
     u32 size = (u32)seek.ax | ((u32)seek.dx << 16);
-    return program_paragraphs(header, read.ax, size, &needs->paragraphs);
+    return program_paragraphs(header, (u16)got, size, &needs->paragraphs);
 }
 
 start_result check_program(const char *path, u16 keep, program_needs *needs)

@@ -21,10 +21,16 @@ i16 sys_is_device(i16 handle)
     return dos_device_info((u16)handle) & 0x80 ? 1 : 0;
 }
 
+__attribute__((noinline)) i16 dos_open(const char *path)
+{
+    dos_regs4 r = {0x3D80, 0, 0, near_offset(path)};
+    return dos_call(r, in_dx) ? (i16)r.ax : (i16)-r.ax;
+}
+
 i16 sys_open_read(const char *path)
 {
-    dos_regs4 r = {0x3D00, 0, 0, near_offset(path)};
-    return dos_call(r, in_dx) ? (i16)r.ax : -1;
+    i16 h = dos_open(path);
+    return h < 0 ? -1 : h;
 }
 
 i16 sys_read(i16 handle, void *buffer, u16 count)

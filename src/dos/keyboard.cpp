@@ -18,15 +18,14 @@ static i16 choose_keyboard()
 {
     if ((dos_device_info(handle_stdin) & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
         return use_stdin;
-    dos_regs4 open = {0x3D00, 0, 0, near_offset("CON")};
-    if (!dos_call(open, in_dx))
+    i16 handle = dos_open("CON");
+    if (handle < 0)
         return use_stdin;   // no handle left: the standard input is all there is
-    u16 handle = open.ax;
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
-    dos_regs4 set = {0x4401, handle, 0, (u16)((dos_device_info(handle) & 0xFF) | raw_bit)};
+    dos_regs4 set = {0x4401, (u16)handle, 0, (u16)((dos_device_info((u16)handle) & 0xFF) | raw_bit)};
     dos_call(set, in_bx | in_dx);
-    return (i16)handle;
+    return handle;
 }
 
 static i16 keyboard_handle()
@@ -50,10 +49,13 @@ i16 key_available()
 i16 read_key()
 {
     i16 h = keyboard_handle();
-    bool console = h == use_stdin;
-    // 07h returns the key in AL; a raw read of one byte puts it in key.
-    u8 key = 0;
-    dos_regs4 r = {(u16)(console ? 0x0700 : 0x3F00), (u16)h, 1, near_offset(&key)};
-    dos_call(r);
-    return console ? (i16)(r.ax & 0xFF) : key;
+    // A raw read of one byte from CON, or 07h, which returns the key in AL.
+    if (h != use_stdin) {
+        u8 key = 0;
+        sys_read(h, &key, 1);
+        return key;
+    }
+    dos_regs4 r = {0x0700, 0, 0, 0};
+    dos_call(r, in_none);
+    return (i16)(r.ax & 0xFF);
 }

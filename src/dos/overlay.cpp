@@ -37,8 +37,6 @@ u32 room_after_shrink(u16 keep, u16 path_len)
                         child_env_paragraphs(dos_environment_bytes, path_len));
 }
 
-static u16 paragraphs_for(u32 bytes) { return (u16)((bytes + 15) >> 4); }
-
 start_result overlay_exec(const char *full_path, const u8 *tail, const program_needs &needs)
 {
     u16 path_len = str_len(full_path);
@@ -47,7 +45,7 @@ start_result overlay_exec(const char *full_path, const u8 *tail, const program_n
     u16 stack_top = (u16)((resident_base + code_bytes + data_bytes + resident_stack + 1) & ~1u);
     u16 env_dest = (u16)((stack_top + 15) & ~15u);
     u16 env_bytes = dos_environment_bytes;
-    u16 keep = paragraphs_for((u32)env_dest + env_bytes);
+    u16 keep = (u16)paragraphs_for((u32)env_dest + env_bytes);
 
     u32 room = room_after_shrink(keep, path_len);
     // Path, plan and environment lie in .bss or above it; the resident

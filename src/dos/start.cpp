@@ -164,7 +164,7 @@ static u16 take_environment(u16 *path_offset)
     dos_environment = (const char *)copy;
     dos_environment_bytes = env_strings_bytes(layout);
     *path_offset = layout.path_at != 0 ? (u16)(dos_environment_bytes + 2) : 0;
-    return (u16)((bss_end + n + 15u) / 16u);
+    return (u16)paragraphs_for((u32)bss_end + n);
 }
 
 // Out of line: inlined it costs the image bytes.

@@ -64,8 +64,8 @@ int main(int argc, char **argv)
         out_stdout(mode_names[launch_state.run_mode == mode_overlay ? 1 : 0]);
     }
     pick_interpreter();
-    // Children: all lines at once when they fit; the driver goes on with
-    // those that do not.
+    // Children: every line, in batches; the driver lists the lines in
+    // test mode and starts an overlay's one.
     if (launch_state.run_mode == mode_child && !launch_state.test_mode) {
         if (run_children(arg_list, config, &indented) != 0)
             return 1;

@@ -229,6 +229,9 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
     s.tail.assign((const char *)tail, (size_t)tail[0] + 2);
     state.starts.push_back(s);
     size_t i = state.starts.size() - 1;
+    for (auto &cd : state.start_cd)
+        if (cd.first == (int)i)
+            state.cwd[state.current_drive] = cd.second;
     int result = i < state.start_results.size() ? state.start_results[i] : 0;
     if (result == -1)
         return (start_result)(i < state.start_errors.size() ? state.start_errors[i] : error_noent);
@@ -242,6 +245,7 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 
 i16 sys_run_batch(const child_batch *b)
 {
+    state.batches_in_place.push_back({b->lines, b->checked});
     const u8 *line = b->text + b->first_line;
     for (u16 i = 0; i < b->lines; ++i) {
         if (line[0] != 0)

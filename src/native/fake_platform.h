@@ -39,6 +39,9 @@ struct fake_state {
     std::vector<fake_start> starts;
     std::vector<int> start_results;
     std::vector<int> start_errors;
+    // Starts that change the current drive's directory, as "cd" does:
+    // {start counted from 0, the directory it leaves ("" the root)}.
+    std::vector<std::pair<int, std::string>> start_cd;
     int overlay_status = 0;
     // sys_exec_batch declines, as a platform may when memory is tight.
     bool batch_refused = false;
@@ -48,6 +51,8 @@ struct fake_state {
     std::string batch_path;
     std::vector<std::pair<int, std::string>> batch_lines;
     bool batch_wait = false;
+    // Each call of sys_run_batch: the lines it held and its checked flag.
+    std::vector<std::pair<int, int>> batches_in_place;
     // Keys: polls that report nothing before the first key shows up, and
     // the keys themselves.
     int polls_before_keys = 0;

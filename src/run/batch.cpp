@@ -1,7 +1,8 @@
 // Child mode holding little memory: every command line of the entry is
 // read and turned into its command tail first, and the platform starts
 // them from a small resident part. An entry that does not fit the batch,
-// or a platform that cannot take over, runs with the whole launcher.
+// or a platform that cannot take over, runs with the whole launcher, one
+// batch after another.
 
 #include "config.h"
 #include "run.h"
@@ -11,8 +12,10 @@
 static child_batch batch;
 
 // A line takes at least 6 bytes (flag, count, " /c", CR): the count of
-// lines cannot pass its byte.
+// lines cannot pass its byte. An empty batch holds the path and the
+// longest line.
 static_assert(batch_text_size / 6 < 256, "lines counted in a byte");
+static_assert(path_buffer_size + 1 + tail_size <= batch_text_size, "any line fits alone");
 
 // Appends n bytes of data; false when they do not fit.
 static bool put(const void *data, u16 n)
@@ -41,46 +44,47 @@ static bool put_line(u8 bad_character, const char *const *list)
 i16 run_children(const char **list, text_stream *config, i16 *indented)
 {
     list[1] = text_switch_c;   // the tails start with it
-    // Every line starts the same interpreter: one search serves them all.
+    // Every line starts the same interpreter: one search serves them all,
+    // whatever directory a line leaves behind.
     start_result error = resolve_program(interpreter_name, (char *)batch.text);
     if (error != start_ok) {
         report_run_error(error);
         return 1;
     }
     batch.wait_at_end = launch_state.wait_at_end;
-    batch.lines = 0;
-    batch.used = (u16)(str_len((const char *)batch.text) + 1);
-    batch.first_line = batch.used;
-    bool whole = true;
+    batch.first_line = (u16)(str_len((const char *)batch.text) + 1);
+    batch.checked = 0;
     // A message that reading writes is held with its line and written
     // just before that line starts: the lines before it have run by then,
     // as if each line were read just before its start.
     u8 bad_character = 0;
-    while (whole) {
-        whole = put_line(bad_character, list);
-        if (!whole || *indented == 0)
-            break;
-        bad_character_hold = bad_character_holding;
-        read_command_line(list + arg_first_token, arg_area, config);
-        bad_character = bad_character_hold == bad_character_held;
-        bad_character_hold = bad_character_write;
-        *indented = skip_blanks(config);
-    }
-    out_flush();
-    if (whole) {
-        error = sys_exec_batch(&batch);
-        if (error != start_ok) {
-            report_run_error(error);
-            return 1;
+    for (;;) {
+        batch.lines = 0;
+        batch.used = batch.first_line;
+        // An empty batch takes any line, so each round starts one at least.
+        bool whole;
+        while ((whole = put_line(bad_character, list)) && *indented != 0) {
+            bad_character_hold = bad_character_holding;
+            read_command_line(list + arg_first_token, arg_area, config);
+            bad_character = bad_character_hold == bad_character_held;
+            bad_character_hold = bad_character_write;
+            *indented = skip_blanks(config);
         }
+        out_flush();
+        // The whole entry in one batch: the resident part runs it.
+        if (whole && !batch.checked) {
+            error = sys_exec_batch(&batch);
+            if (error != start_ok) {
+                report_run_error(error);
+                return 1;
+            }
+        }
+        // Otherwise the whole launcher stays and runs the entry a batch at
+        // a time, the line that did not fit first in the next one.
+        if (sys_run_batch(&batch) != 0)
+            return 1;
+        if (whole)
+            return 0;
+        batch.checked = 1;
     }
-    // The whole launcher stays: the lines gathered, then the one that did
-    // not fit; the driver reads and runs the rest as before.
-    if (sys_run_batch(&batch) != 0)
-        return 1;
-    if (whole)
-        return 0;
-    if (bad_character)
-        out_stderr(text_bad_character);
-    return run_command(list);
 }

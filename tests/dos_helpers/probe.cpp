@@ -2,7 +2,7 @@
 // given (command tail with its count byte, program path, environment) and
 // the memory around it, then ends with the status its arguments ask for.
 //
-//   PROBE [/c] [exit=N] [vanish] [say] [anything...]
+//   PROBE [/c] [exit=N] [vanish] [say] [root] [anything...]
 //
 // The log is C:\PROBE.LOG, or the file named by PROBELOG. Each run appends
 //   run
@@ -18,12 +18,15 @@
 //   envraw=HEX           the block DOS gave, up to the path's zero, in hex
 //                        (read where it was: the start-up freed it but
 //                        nothing has been allocated since)
+//   handles=HEX          the 20 entries of its handle table (PSP:18h) as
+//                        DOS gave it, FF for a closed handle
 //   end
 // exit=N ends with status N; vanish renames the probe's own file to a .OLD
 // name, so that it cannot be started again under its name; say writes
 // "said" and the tail text, with a line end, to standard output and to
 // standard error, so that a test sees where a child's output falls among
-// the launcher's.
+// the launcher's; root makes the root the current directory, as "cd \"
+// would.
 
 #include "dos.h"
 #include "env_block.h"
@@ -147,6 +150,10 @@ static void say_tail()
 
 int main(int argc, char **argv)
 {
+    // Before the log takes a handle of its own.
+    u8 handles[20];
+    for (u16 i = 0; i < sizeof handles; ++i)
+        handles[i] = psp[0x18 + i];
     const char *log = sys_getenv("PROBELOG");
     log_handle = open_log(log != 0 && log[0] != 0 ? log : default_log);
 
@@ -205,6 +212,12 @@ int main(int argc, char **argv)
         }
         end_line();
     }
+    put("handles=");
+    for (u16 i = 0; i < sizeof handles; ++i) {
+        put_number(handles[i] >> 4, 16);
+        put_number(handles[i] & 15, 16);
+    }
+    end_line();
     put("end");
     end_line();
     if (log_handle >= 0) {
@@ -220,6 +233,10 @@ int main(int argc, char **argv)
             rename_to_old(argv[0]);
         else if (starts_with(argv[i], "SAY"))
             say_tail();
+        else if (starts_with(argv[i], "ROOT")) {
+            dos_regs r = {0x3B00, 0, 0, near_offset("\\"), 0, 0};
+            dos_call(r);
+        }
     }
     return status;
 }

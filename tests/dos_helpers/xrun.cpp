@@ -74,6 +74,8 @@ int main(int argc, char **argv)
     if (h < 0)
         return 254;
     i16 n = sys_read(h, plan, plan_max);
+    // The program started gets the standard handles and nothing of ours.
+    sys_close(h);
     if (n < 0)
         return 253;
     plan[n] = 0;
@@ -104,10 +106,12 @@ int main(int argc, char **argv)
     if (out < 0 || err < 0)
         return 251;
     if (line[4][0] != 0) {
-        i16 in = sys_open_read(line[4]);
-        if (in < 0)
+        // Inherited, unlike a handle of sys_open_read: the duplicate in
+        // handle 0 shares its file entry, and with it that bit.
+        dos_regs r = {0x3D00, 0, 0, near_offset(line[4]), 0, 0};
+        if (!dos_call(r))
             return 250;
-        force_handle(in, 0);
+        force_handle((i16)r.ax, 0);
     }
     force_handle(out, 1);
     force_handle(err, 2);

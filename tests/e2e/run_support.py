@@ -19,6 +19,7 @@ class ProbeRun:
         self.stack = None
         self.env = []
         self.envraw = None    # the block DOS gave, up to the path's zero
+        self.handles = None   # its handle table, 20 bytes (FFh: closed)
 
 
 def probe_runs(result, path=PROBE_LOG):
@@ -47,11 +48,20 @@ def probe_runs(result, path=PROBE_LOG):
             runs[-1].free = int(line[5:])
         elif line.startswith(b"stack="):
             runs[-1].stack = int(line[6:].split()[0])
+        elif line.startswith(b"handles="):
+            runs[-1].handles = bytes.fromhex(line[8:].decode())
         elif line.startswith(b"envraw="):
             runs[-1].envraw = bytes.fromhex(line[7:].decode())
         elif line.startswith(b"env="):
             runs[-1].env.append(line[4:].decode("cp932"))
     return runs
+
+
+def inherited_handles(run):
+    """The handles above the five standard ones that a started program
+    found open: its parent's that it inherited."""
+    assert run.handles is not None and len(run.handles) == 20, "no handle table logged"
+    return [i for i in range(5, 20) if run.handles[i] != 0xFF]
 
 
 def exe_file(status=0, min_alloc=0x20, header_paragraphs=2, pages=None, last=None):

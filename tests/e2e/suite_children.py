@@ -6,7 +6,7 @@ import os
 import re
 
 from e2e_case import Case
-from run_support import probe_runs
+from run_support import inherited_handles, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
@@ -57,7 +57,7 @@ def child_case(name, config, runs, held_as, status=0, stdout=b"", stderr=b"", mo
     files.update(kw.pop("files", {}))
     env = {"COMSPEC": PROBE_PATH}
     env.update(kw.pop("env", {}))
-    return Case(name, tail=" PIC.MAG", programs=PROGRAMS, files=files, env=env,
+    return Case(name, tail=" PIC.MAG", programs=kw.pop("programs", PROGRAMS), files=files, env=env,
                 before=["C:\\BIN\\MCBS.COM C:\\MCB1.TXT"], after=["C:\\BIN\\MCBS.COM C:\\MCB2.TXT"],
                 stdout=stdout, stderr=stderr, status=status, check=check, **kw)
 
@@ -70,6 +70,21 @@ def same_environment(result, runs):
     for r in runs:
         for want in ("VXMTEST=" + "x" * 200, "COMSPEC=" + PROBE_PATH, "PATH=Z:\\"):
             assert want in r.env, "%s missing from %r" % (want, r.env)
+
+
+def nothing_inherited(result, runs):
+    for r in runs:
+        assert inherited_handles(r) == [], "%r inherited handles %r" % (r.tail, inherited_handles(r))
+
+
+def cd_case(name, config, runs, held_as):
+    """COMSPEC names the interpreter relative to the current directory,
+    which the first line leaves for the root: every line must still start
+    the one found before the first."""
+    return child_case(name, config, runs, held_as, cwd="\\WORK\\SUB",
+                      env={"COMSPEC": "..\\PROBE.COM"},
+                      programs=dict(PROGRAMS, **{"\\WORK\\PROBE.COM": "PROBE"}),
+                      files={"\\WORK\\SUB\\VXM.cfg": config})
 
 
 def stack_case():
@@ -144,6 +159,16 @@ CASES = [
     child_case("resident: lines in order, a child's status ignored, little memory held",
                "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
                [" /c one PIC.MAG", " /c two exit=1", " /c three"], "resident"),
+    child_case("resident: no line inherits the launcher's files",
+               "*.MAG  one\r\n  two\r\n", [" /c one", " /c two"], "resident",
+               more=nothing_inherited),
+    child_case("overflow: no line inherits the launcher's files",
+               "*.MAG  first\r\n" + LONG * 10, [" /c first"] + [LONG_TAIL] * 10, "whole",
+               more=nothing_inherited),
+    cd_case("resident: a line's cd does not move the interpreter",
+            "*.MAG  first root\r\n  second\r\n", [" /c first root", " /c second"], "resident"),
+    cd_case("overflow: a line's cd does not move the interpreter",
+            "*.MAG  first root\r\n" + LONG * 10, [" /c first root"] + [LONG_TAIL] * 10, "whole"),
     child_case("resident: fifty lines", "*.MAG  l0\r\n" + "".join("  l%d\r\n" % i for i in range(1, 50)),
                [" /c l%d" % i for i in range(50)], "resident"),
     child_case("overflow: the whole launcher stays, for every line, in order",

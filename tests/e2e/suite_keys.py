@@ -9,7 +9,9 @@ from e2e_case import Case
 from run_support import keys_report, probe_runs
 
 KEYS = "C:\\BIN\\KEYS.COM"
-PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE"}
+HANDLES = "C:\\BIN\\HANDLES.COM"
+PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE",
+            "\\BIN\\HANDLES.COM": "HANDLES"}
 PROMPT = "\r\n何かキーを押して下さい."
 LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
 ENTER, F1, X, CTRL_C = "1C0D", "3B00", "2D78", "2E03"
@@ -33,6 +35,14 @@ def key_case(name, log_pattern, keys=(ENTER,), early=(), config="-W\r\n*.MAG  vi
                 files=dict({"\\WORK\\VXM.cfg": config}, **(files or {})), env=env or {},
                 before=before, after=["%s report C:\\KEYS.TXT" % KEYS], stdout=stdout,
                 stderr=b"", status=0, check=check, **kw)
+
+
+def stdin_read_for_good(log, left):
+    # The configuration read (F), then keys found and read with 07h from
+    # standard input, on and on (the log keeps its first 120 letters):
+    # none read from CON, no prompt.
+    assert log is not None and re.match(r"F(AR)+A?$", log), "log %r" % log
+    assert left == 0, "%d keys were left in the buffer" % left
 
 
 def children_ran(result):
@@ -95,6 +105,20 @@ CASES = [
              config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
              tail=" PIC.MAG", stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"},
              more=eleven_ran),
+    # HANDLES leaves the launcher this many free handles: the configuration
+    # takes one, CON the other. With none left for CON the wait reads
+    # standard input as it is; DOSBox finds a key in a redirected file at
+    # every poll, even at its end, so the wait's drain never ends and KEYS
+    # stops it (status 255) before the prompt is written.
+    key_case("two handles free: CON is opened and the keyboard ends the wait",
+             r"nWn+IAFnQ", run=HANDLES, tail=" 2 -- C:\\TOOLS\\VXM.COM -t PIC.MAG",
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    Case("one handle free: no CON, the redirected input is read as the keys", run=HANDLES,
+         tail=" 1 -- C:\\TOOLS\\VXM.COM -t PIC.MAG", programs=PROGRAMS,
+         files={"\\WORK\\VXM.cfg": "-W\r\n*.MAG  view $a\r\n", "\\WORK\\IN.TXT": "abc\r\n"},
+         stdin="C:\\WORK\\IN.TXT", before=["%s arm 50 %s" % (KEYS, ENTER)],
+         after=["%s report C:\\KEYS.TXT" % KEYS], stdout=b"", stderr=b"", status=255,
+         check=lambda result: stdin_read_for_good(*keys_report(result))),
     # An overlay takes the launcher's place: no prompt and no polls at all.
     key_case("no wait after an overlay start", r"F[^nAW]*Q", keys=(X,), tail=" PIC.MAG",
              stdout=b"", env={"COMSPEC": "C:\\BIN\\PROBE.COM"}),

@@ -5,7 +5,7 @@ import os
 import re
 
 from e2e_case import Case
-from run_support import exe_file, keys_report, probe_runs
+from run_support import exe_file, inherited_handles, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
@@ -100,6 +100,12 @@ def failure(name, stderr, comspec, config="*.MAG  view $a\r\n", child=False, in_
                 stderr=stderr, status=1, check=the_probe_never_ran, **kw)
 
 
+def nothing_inherited(result, runs):
+    assert runs, "the probe never ran"
+    for r in runs:
+        assert inherited_handles(r) == [], "handles %r inherited" % inherited_handles(r)
+
+
 def no_wait_after_failure(result):
     runs = probe_runs(result)
     assert [r.tail for r in runs] == [b" /c first vanish"], "starts: %r" % [r.tail for r in runs]
@@ -132,6 +138,14 @@ CASES = [
     # Where the launcher's own tail was, a shorter one still ends with CR.
     probe_case("overlay: a tail shorter than the launcher's ends with its CR", "*.MAG  v\r\n",
                tail=" PIC.MAG and the words behind it", runs=[(5, " /c v")]),
+    # The configuration stays open while the program runs; it must not
+    # hold that file's entry for as long as it lives. XRUN alone passes
+    # on the standard handles only, as the first case shows.
+    Case("started by XRUN itself, the probe gets the standard handles only", run=PROBE_PATH,
+         tail=" alone", programs=PROGRAMS, status=0,
+         check=lambda result: nothing_inherited(result, probe_runs(result))),
+    probe_case("overlay: the program inherits none of the launcher's files",
+               "*.MAG  view\r\n", runs=[(8, " /c view")], extra=nothing_inherited),
 
     # Child mode: every line in order, each waited for.
     probe_case("child mode: three lines in order, status 0 though one exits 1",
@@ -252,8 +266,8 @@ def stack_case():
         # All with the whole launcher: its stack is there to be measured.
         assert min(r.psp - r.parent for r in runs) * 16 > 8192, "a start from the resident part"
 
-    # The lines overflow the batch, so the launcher stays whole; the line
-    # that does not fit and the one after it search along PATH.
+    # The lines overflow the batch, so the launcher stays whole; the
+    # interpreter is searched for along PATH before the first line.
     longs = [("a%d" % i) * 25 + " " + "b" * 50 for i in range(9)]
     return probe_case("the stack leaves room at the deepest point, a search along PATH",
                       "*.MAG  view $d$p$f$e $a\r\n" + "".join("  %s\r\n" % l for l in longs)

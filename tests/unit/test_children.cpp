@@ -173,6 +173,38 @@ TEST_P(budget_table, lines_that_overflow_run_with_the_whole_launcher_in_order)
 INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases),
                          named(budget_cases));
 
+// An entry three batches long: the program file is checked before the
+// first alone, as in a single batch.
+TEST_F(children, an_overflowing_entry_is_checked_before_its_first_batch_only)
+{
+    std::vector<std::string> want = texts(40, 64, 64);
+    EXPECT_EQ(run(entry(want)), 0);
+    EXPECT_EQ(tails(), want);
+    using batch = std::pair<int, int>;
+    EXPECT_EQ(fake().batches_in_place, (std::vector<batch>{{15, 0}, {15, 1}, {10, 1}}));
+}
+
+// COMSPEC names the interpreter relative to the current directory, and
+// the first line leaves for the root ("cd \\"): every line still starts
+// the interpreter found before the first, whether the lines fit one batch
+// or not.
+TEST_F(children, a_directory_change_leaves_the_interpreter_found_first)
+{
+    for (int lines : {3, 20}) {
+        fake_reset();
+        fake().env = {"COMSPEC=..\\SHELL.COM"};
+        fake().cwd[3] = "\\WORK\\SUB";
+        fake().start_cd = {{0, ""}};
+        fake_add_file("C:\\WORK\\SUB\\VXM.cfg", entry(texts(lines, 64, 64)));
+        fake_add_file("C:\\WORK\\SHELL.COM", "x");
+        EXPECT_EQ(fake_run({program, "PIC.MAG"}), 0) << lines;
+        EXPECT_EQ(tails(), texts(lines, 64, 64)) << lines;
+        for (auto &s : fake().starts)
+            EXPECT_EQ(s.path, "C:\\WORK\\SHELL.COM") << lines;
+        EXPECT_EQ(fake().err, "") << lines;
+    }
+}
+
 // A failed start in the lines run with the whole launcher, and in the
 // lines read after them.
 TEST_F(children, a_failed_start_after_an_overflow_ends_the_run)

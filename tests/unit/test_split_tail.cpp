@@ -3,6 +3,15 @@
 
 #include "fixture.h"
 
+// The tail of a pattern token as the lookup takes it: the blanks before it
+// passed over, as much of it as the split reads.
+static i16 split_tail(const char *text, const char **part, u16 *length)
+{
+    while (*text == ' ')
+        ++text;
+    return split_tail_of(text, split_text_length((u16)strlen(text)), part, length);
+}
+
 namespace {
 
 struct tail_case {

@@ -35,8 +35,6 @@ void free_walk_step(free_walk *w, const mcb_fields &m)
     w->more = m.type == 'M' && w->steps < mcb_walk_max;
 }
 
-static u32 paragraphs_for(u32 bytes) { return (bytes + 15) >> 4; }
-
 u32 child_env_paragraphs(u16 env_bytes, u16 path_len)
 {
     return paragraphs_for((u32)env_bytes + 2 + path_len + 1) + 1;

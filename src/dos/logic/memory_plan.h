@@ -14,6 +14,9 @@ struct mcb_fields {
 
 mcb_fields mcb_decode(const u8 header[5]);
 
+// Paragraphs that hold bytes bytes.
+inline u32 paragraphs_for(u32 bytes) { return (bytes + 15) >> 4; }
+
 // Walk over the free blocks behind our own, which merge with what our
 // block frees when it shrinks to keep paragraphs.
 struct free_walk {

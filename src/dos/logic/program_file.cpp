@@ -1,5 +1,6 @@
 // The memory a .COM or an .EXE needs, from its header or its size.
 
+#include "memory_plan.h"
 #include "program_file.h"
 
 enum { psp_paragraphs = 0x10, com_stack_bytes = 0x100, com_max = 0x10000 - 0x100 - 2 };
@@ -20,7 +21,7 @@ static start_result exe_paragraphs(const u8 *h, u16 got, u32 *paragraphs)
     u32 header_bytes = (u32)header * 16;
     if (header_bytes >= image)
         return error_noexec;
-    *paragraphs = ((image - header_bytes + 15) >> 4) + min_alloc + psp_paragraphs;
+    *paragraphs = paragraphs_for(image - header_bytes) + min_alloc + psp_paragraphs;
     return start_ok;
 }
 
@@ -37,7 +38,7 @@ start_result program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragrap
         *paragraphs = 0x10000;
         return start_ok;
     }
-    u32 n = (size + 0x100 + com_stack_bytes + 15) >> 4;
+    u32 n = paragraphs_for(size + 0x100 + com_stack_bytes);
     *paragraphs = n > 0x1000 ? 0x1000 : n;
     return start_ok;
 }
