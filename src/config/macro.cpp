@@ -2,7 +2,7 @@
 
 #include "config.h"
 
-static char token_scratch[token_scratch_size];
+unzeroed static char token_scratch[token_scratch_size];
 
 // Output within the room: written bytes plus the terminator must fit.
 struct expansion {
