@@ -6,12 +6,12 @@ import os
 import re
 
 from e2e_case import Case
+from expected_texts import BAD_CHAR, NOENT
 from run_support import probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
-NOENT = "起動ファイルまたはディレクトリが存在しません."
-BAD = "文字が不適当です.".encode("cp932")
+BAD = BAD_CHAR.encode("cp932")
 A50, B50 = "a" * 50, "b" * 50
 # Nine lines of 108 batch bytes each fill the batch (1,024 bytes, the path
 # included) all but 34 bytes; a tenth long line does not fit.

@@ -137,14 +137,15 @@ INSTANTIATE_TEST_SUITE_P(edge_cases, options_table, ::testing::ValuesIn(options_
                          }));
 
 struct usage_case {
-    const char *program_path, *line;
+    const char *program_path;
+    std::string line;
 };
 
 const usage_case usage_cases[] = {
-    {"", "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"C:\\TOOLS\\VXM.EXE", "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"},
-    {"c:\\bin\\Vxm.com", "Usage : Vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"A:LAUNCHER.COM", "Usage : LAUNCHER [-t|-h|-f<config file>] <file name>\r\n"},
+    {"", msg::usage("vxm")},
+    {"C:\\TOOLS\\VXM.EXE", msg::usage("VXM")},
+    {"c:\\bin\\Vxm.com", msg::usage("Vxm")},
+    {"A:LAUNCHER.COM", msg::usage("LAUNCHER")},
 };
 
 class usage_table : public platform_table<usage_case> {};
@@ -166,7 +167,7 @@ TEST_F(options, banner_goes_to_stderr_as_one_line)
 {
     print_banner();
     out_flush();
-    const std::string head = "\x1b[36;mVexomat Ver 1.20\x1b[37;m  ";
+    const std::string &head = msg::banner_head;
     const std::string &err = fake().err;
     ASSERT_GT(err.size(), head.size() + 2);
     EXPECT_EQ(err.substr(0, head.size()), head);
