@@ -55,6 +55,11 @@ enum {
     path_buffer_size = 128,
 };
 
+// Storage that is always written before it is read. The DOS start-up
+// leaves it as DOS left the memory instead of zeroing it with the rest of
+// the static storage (src/dos/com.ld keeps the section apart).
+#define unzeroed __attribute__((section(".bss.unzeroed")))
+
 // Expanded tokens of the command line being read or run.
 extern char arg_area[arg_area_size];
 

@@ -7,7 +7,8 @@
 
 enum { current_dir_max = 67 };
 
-text_stream config_stream;
+// Its fields are set when it opens; it is read only once open.
+unzeroed text_stream config_stream;
 
 void report_missing_config(const char *path)
 {

@@ -3,7 +3,7 @@
 #include "config.h"
 
 enum { token_scratch_size = 256 };
-static char token_scratch[token_scratch_size];
+unzeroed static char token_scratch[token_scratch_size];
 
 // Output within the room: written bytes plus the terminator must fit.
 struct expansion {

@@ -12,23 +12,43 @@ extern "C" {
 __attribute__((used)) child_plan_record child_plan;
 }
 
-static_assert(offsetof(child_plan_record, batch_source) == 0, "plan layout");
-static_assert(offsetof(child_plan_record, batch_bytes) == 2, "plan layout");
-static_assert(offsetof(child_plan_record, env_source) == 4, "plan layout");
-static_assert(offsetof(child_plan_record, env_bytes) == 6, "plan layout");
-static_assert(offsetof(child_plan_record, next_line) == 8, "plan layout");
-static_assert(offsetof(child_plan_record, key_handle) == 10, "plan layout");
-static_assert(offsetof(child_plan_record, path) == 12, "plan layout");
-static_assert(offsetof(child_plan_record, lines) == 14, "plan layout");
-static_assert(offsetof(child_plan_record, wait_at_end) == 15, "plan layout");
-static_assert(offsetof(child_plan_record, byte) == 16, "plan layout");
-static_assert(offsetof(child_plan_record, error_text) == 17, "plan layout");
-static_assert(offsetof(child_plan_record, params) == 41, "plan layout");
-static_assert(sizeof(child_plan_record) == 55, "plan layout");
-static_assert(child_stack_bytes == 256, "the stack size below");
+// The offsets the code below reads the plan at, each pinned to the
+// record's layout; BP holds the plan's address.
+#define plan_offset(name, field, offset)                                          \
+    static_assert(offsetof(child_plan_record, field) == offset, "plan layout"); \
+    asm(".equ " #name ", " #offset)
 
-// The plan once moved.
-#define P "(__resident_end + 256)"
+plan_offset(plan_batch_source, batch_source, 0);
+plan_offset(plan_batch_bytes, batch_bytes, 2);
+plan_offset(plan_env_source, env_source, 4);
+plan_offset(plan_env_bytes, env_bytes, 6);
+plan_offset(plan_next_line, next_line, 8);
+plan_offset(plan_key_handle, key_handle, 10);
+plan_offset(plan_path, path, 12);
+plan_offset(plan_lines, lines, 14);
+plan_offset(plan_wait_at_end, wait_at_end, 15);
+plan_offset(plan_byte, byte, 16);
+plan_offset(plan_error_text, error_text, 17);
+plan_offset(plan_params, params, 41);
+static_assert(offsetof(exec_params, tail_offset) == 2, "load-and-execute parameters");
+asm(".equ params_tail_offset, 2");
+static_assert(sizeof(child_plan_record) == 55, "plan layout");
+asm(".equ plan_bytes, 55");
+static_assert(child_stack_bytes == 256, "stack size");
+asm(".equ resident_stack_bytes, 256");
+static_assert(child_error_codes == 12, "error texts");
+asm(".equ last_error_index, 11");
+// Where the plan lies once moved: right above the part's stack.
+asm(".equ moved_plan, __resident_end + resident_stack_bytes");
+// DOS's: the PSP's environment segment, the standard handles, the device
+// information bits of IOCTL 4400h (a device, the console's input, raw
+// mode) and key_handle's value for the console as standard input.
+asm(".equ psp_environment, 0x2c\n"
+    ".equ stdout_handle, 1\n"
+    ".equ stderr_handle, 2\n"
+    ".equ device_console_in, 0x81\n"
+    ".equ device_raw, 0x20\n"
+    ".equ console_as_stdin, -1");
 
 // Moved: the stack is zeroed, the plan, batch and environment moved down
 // (each lies above its destination, so forward copies are safe; the plan
@@ -55,154 +75,186 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     ".globl child_resident, child_resident_here\n"
     "child_resident:\n"
     "    cld\n"
+    // The stack zeroed; the plan, then the batch behind it.
     "    movw $__resident_end, %di\n"
-    "    movw $256, %cx\n"
+    "    movw $resident_stack_bytes, %cx\n"
     "    xorw %ax, %ax\n"
     "    rep stosb\n"
     "    movw $child_plan, %si\n"
-    "    movb $55, %cl\n"
+    "    movb $plan_bytes, %cl\n"
     "    rep movsb\n"
-    "    movw " P "+0, %si\n"
-    "    movw " P "+2, %cx\n"
+    "    movw moved_plan + plan_batch_source, %si\n"
+    "    movw moved_plan + plan_batch_bytes, %cx\n"
     "    rep movsb\n"
-    "    movw $" P ", %sp\n"
+    "    movw $moved_plan, %sp\n"
     "    movw %sp, %bp\n"
+    // The environment on the next paragraph, the PSP pointed at it.
     "    addw $15, %di\n"
     "    andw $-16, %di\n"
     "    movw %di, %ax\n"
     "    shrw $4, %ax\n"
     "    movw %cs, %dx\n"
     "    addw %dx, %ax\n"
-    "    movw %ax, 0x2c\n"
-    "    movw 4(%bp), %si\n"
-    "    movw 6(%bp), %cx\n"
+    "    movw %ax, psp_environment\n"
+    "    movw plan_env_source(%bp), %si\n"
+    "    movw plan_env_bytes(%bp), %cx\n"
     "    rep movsb\n"
+    // The block shrunk to end with the environment.
     "    leaw 15(%di), %bx\n"
     "    shrw $4, %bx\n"
     "    movb $0x4a, %ah\n"
     "    int $0x21\n"
-    "    jc 5f\n"
+    "    jc .Lstart_failed\n"
     "child_resident_here:\n"
-    "1:  movw 8(%bp), %si\n"
-    "    subb $1, 14(%bp)\n"
-    "    jc 6f\n"
+    // A line: a byte that is not 0 when it held a character the
+    // interpreter cannot take, then the command tail (count, text, CR).
+    ".Lnext_line:\n"
+    "    movw plan_next_line(%bp), %si\n"
+    "    subb $1, plan_lines(%bp)\n"
+    "    jc .Lall_run\n"
     "    lodsb\n"
     "    testb %al, %al\n"
-    "    jz 2f\n"
+    "    jz .Lrun_line\n"
     "    movw $__bad_character_text, %di\n"
-    "    call 20f\n"
-    "2:  movw %si, 43(%bp)\n"
+    "    call .Lwrite_error\n"
+    ".Lrun_line:\n"
+    "    movw %si, plan_params + params_tail_offset(%bp)\n"
     "    lodsb\n"
     "    cbtw\n"      // a tail counts at most 126
     "    addw %ax, %si\n"
     "    incw %si\n"
-    "    movw %si, 8(%bp)\n"
-    "    movl %esp, %cs:9f\n"
-    "    movw %bp, %cs:10f\n"
-    "    leaw 41(%bp), %bx\n"
-    "    movw 12(%bp), %dx\n"
+    "    movw %si, plan_next_line(%bp)\n"
+    "    movl %esp, %cs:.Lsaved_esp\n"
+    "    movw %bp, %cs:.Lsaved_bp\n"
+    "    leaw plan_params(%bp), %bx\n"
+    "    movw plan_path(%bp), %dx\n"
     "    movw $0x4b00, %ax\n"
     "    int $0x21\n"
     "    movw %cs, %bx\n"
     "    cli\n"
     "    movw %bx, %ss\n"
-    "    movl %cs:9f, %esp\n"
+    "    movl %cs:.Lsaved_esp, %esp\n"
     "    sti\n"
     "    movw %bx, %ds\n"
     "    movw %bx, %es\n"
-    "    movw %cs:10f, %bp\n"
-    "    jnc 1b\n"
+    "    movw %cs:.Lsaved_bp, %bp\n"
+    "    jnc .Lnext_line\n"
     // A start failed: the message for its DOS error code, status 1.
-    "5:  decw %ax\n"
-    "    cmpw $11, %ax\n"
-    "    jb 3f\n"
-    "    movw $11, %ax\n"
-    "3:  addw %ax, %ax\n"
+    ".Lstart_failed:\n"
+    "    decw %ax\n"
+    "    cmpw $last_error_index, %ax\n"
+    "    jb .Lerror_index\n"
+    "    movw $last_error_index, %ax\n"
+    ".Lerror_index:\n"
+    "    addw %ax, %ax\n"
     "    xchgw %ax, %si\n"
-    "    movw 17(%bp,%si), %di\n"
-    "    call 20f\n"
+    "    movw plan_error_text(%bp,%si), %di\n"
+    "    call .Lwrite_error\n"
     "    movb $1, %al\n"
-    "    jmp 8f\n"
-    // Every line has run.
-    "6:  cmpw $" P ", %bp\n"
-    "    jne 12f\n"
-    "    cmpb $0, 15(%bp)\n"
-    "    je 12f\n"
+    "    jmp .Lfinish\n"
+    // Every line has run; moved, the key wait when asked for.
+    ".Lall_run:\n"
+    "    cmpw $moved_plan, %bp\n"
+    "    jne .Lstatus_0\n"
+    "    cmpb $0, plan_wait_at_end(%bp)\n"
+    "    je .Lstatus_0\n"
     "    movw $0x4400, %ax\n"
     "    cwtd\n"      // no device information when the handle is closed
     "    xorw %bx, %bx\n"
     "    int $0x21\n"
-    "    andb $0x81, %dl\n"
-    "    cmpb $0x81, %dl\n"
-    "    je 7f\n"
+    "    andb $device_console_in, %dl\n"
+    "    cmpb $device_console_in, %dl\n"
+    "    je .Lprompt\n"
+    // Standard input is not the console: CON opened, in raw mode.
     "    movw $0x3d00, %ax\n"
-    "    movw $11f, %dx\n"
+    "    movw $.Lcon_name, %dx\n"
     "    int $0x21\n"
-    "    jc 7f\n"
-    "    movw %ax, 10(%bp)\n"
+    "    jc .Lprompt\n"
+    "    movw %ax, plan_key_handle(%bp)\n"
     "    xchgw %ax, %bx\n"
     "    movw $0x4400, %ax\n"
     "    int $0x21\n"
     "    movb $0, %dh\n"
-    "    orb $0x20, %dl\n"
+    "    orb $device_raw, %dl\n"
     "    movw $0x4401, %ax\n"
     "    int $0x21\n"
-    "7:  call 30f\n"
+    ".Lprompt:\n"
+    "    call .Ldrain_keys\n"
     "    movw $__key_prompt_text, %di\n"
-    "    movw $1, %bx\n"
-    "    call 22f\n"
-    "4:  call 31f\n"
-    "    jne 4b\n"
-    "    call 30f\n"
-    "12: movb $0, %al\n"
-    "8:  cmpw $" P ", %bp\n"
-    "    jne 13f\n"
+    "    movw $stdout_handle, %bx\n"
+    "    call .Lwrite_text\n"
+    ".Lwait_key:\n"
+    "    call .Lkey_waiting\n"
+    "    jne .Lwait_key\n"
+    "    call .Ldrain_keys\n"
+    ".Lstatus_0:\n"
+    "    movb $0, %al\n"
+    // Status in AL: moved, the process ends with it; in place, back.
+    ".Lfinish:\n"
+    "    cmpw $moved_plan, %bp\n"
+    "    jne .Lreturn\n"
     "    movb $0x4c, %ah\n"
     "    int $0x21\n"
-    "13: ret\n"
-    // Writes the text at DI to standard error (20) or to handle BX (22),
-    // each LF as CR LF, one byte at a time: the texts are short, and the
-    // bytes are those the console streams write.
-    "20: movw $2, %bx\n"
-    "22: movb (%di), %al\n"
+    ".Lreturn:\n"
+    "    ret\n"
+    // write_error: writes the text at DI (ASCIZ) to standard error;
+    // write_text: to handle BX. Each LF goes out as CR LF, one byte at a
+    // time: the texts are short, and the bytes are those the console
+    // streams write. Changes AX, BX, CX, DX, DI and plan_byte.
+    ".Lwrite_error:\n"
+    "    movw $stderr_handle, %bx\n"
+    ".Lwrite_text:\n"
+    "    movb (%di), %al\n"
     "    incw %di\n"
     "    testb %al, %al\n"
-    "    jz 25f\n"
+    "    jz .Lwritten\n"
     "    cmpb $10, %al\n"
-    "    jne 23f\n"
+    "    jne .Lwrite_this\n"
     "    movb $13, %al\n"
-    "    call 24f\n"
+    "    call .Lwrite_byte\n"
     "    movb $10, %al\n"
-    "23: call 24f\n"
-    "    jmp 22b\n"
-    "24: movb %al, 16(%bp)\n"
+    ".Lwrite_this:\n"
+    "    call .Lwrite_byte\n"
+    "    jmp .Lwrite_text\n"
+    // write_byte: writes AL to handle BX through plan_byte; changes AX,
+    // CX, DX.
+    ".Lwrite_byte:\n"
+    "    movb %al, plan_byte(%bp)\n"
     "    movw $1, %cx\n"
-    "    leaw 16(%bp), %dx\n"
+    "    leaw plan_byte(%bp), %dx\n"
     "    movb $0x40, %ah\n"
     "    int $0x21\n"
-    "25: ret\n"
-    // Reads and drops keys while one is waiting.
-    "30: call 31f\n"
-    "    jne 32f\n"
+    ".Lwritten:\n"
+    "    ret\n"
+    // drain_keys: reads and drops keys while one is waiting (CON's into
+    // plan_byte). Leaves BX the keyboard handle; changes AX, CX, DX.
+    ".Ldrain_keys:\n"
+    "    call .Lkey_waiting\n"
+    "    jne .Ldrained\n"
     "    movw $0x0700, %ax\n"
-    "    cmpw $-1, %bx\n"
-    "    je 33f\n"
+    "    cmpw $console_as_stdin, %bx\n"
+    "    je .Lread_key\n"
     "    movb $0x3f, %ah\n"
     "    movw $1, %cx\n"
-    "    leaw 16(%bp), %dx\n"
-    "33: int $0x21\n"
-    "    jmp 30b\n"
-    // ZF set when a key is waiting; BX the keyboard handle.
-    "31: movw 10(%bp), %bx\n"
+    "    leaw plan_byte(%bp), %dx\n"
+    ".Lread_key:\n"
+    "    int $0x21\n"
+    "    jmp .Ldrain_keys\n"
+    // key_waiting: ZF set when a key is waiting. Leaves BX the keyboard
+    // handle (plan_key_handle); changes AX.
+    ".Lkey_waiting:\n"
+    "    movw plan_key_handle(%bp), %bx\n"
     "    movw $0x0b00, %ax\n"
-    "    cmpw $-1, %bx\n"
-    "    je 34f\n"
+    "    cmpw $console_as_stdin, %bx\n"
+    "    je .Lask_dos\n"
     "    movw $0x4406, %ax\n"
-    "34: int $0x21\n"
+    ".Lask_dos:\n"
+    "    int $0x21\n"
     "    cmpb $0xff, %al\n"
-    "32: ret\n"
-    "9:  .long 0\n"
-    "10: .word 0\n"
-    "11: .asciz \"CON\"\n"
+    ".Ldrained:\n"
+    "    ret\n"
+    ".Lsaved_esp: .long 0\n"
+    ".Lsaved_bp: .word 0\n"
+    ".Lcon_name: .asciz \"CON\"\n"
     ".code16gcc\n"
     ".popsection\n");

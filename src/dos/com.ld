@@ -32,15 +32,10 @@ SECTIONS
     .bss (NOLOAD) : {
         . = ALIGN(4);
         __bss_start = .;
-        /* Buffers that are always written before they are read: the
-           configuration's stream (its fields set when it opens), standard
-           output's block, the child batch (its counts set before a line
-           goes in), the token scratch, the command line's area and the
-           start-up's command tail and argument vector. Start-up leaves
-           them as DOS left the memory; a name not found here is zeroed
-           with the rest. */
-        *(.bss._ZL13config_stream .bss._ZL10out_buffer .bss._ZL5batch)
-        *(.bss._ZL13token_scratch .bss.arg_area .bss._ZL9tail_text .bss._ZL10arg_vector)
+        /* Buffers that are always written before they are read, marked
+           unzeroed in the code (include/vxm.h): start-up leaves them as
+           DOS left the memory. */
+        *(.bss.unzeroed)
         . = ALIGN(16);
         __zeroed_start = .;
         *(.bss.zz_stack)   /* first: its alignment then costs no padding */

@@ -10,15 +10,23 @@ extern "C" {
 __attribute__((used)) overlay_plan_record overlay_plan;
 }
 
-// The offsets the code below reads the plan at.
-static_assert(offsetof(overlay_plan_record, stack_top) == 0, "plan layout");
-static_assert(offsetof(overlay_plan_record, env_source) == 2, "plan layout");
-static_assert(offsetof(overlay_plan_record, env_dest) == 4, "plan layout");
-static_assert(offsetof(overlay_plan_record, env_bytes) == 6, "plan layout");
-static_assert(offsetof(overlay_plan_record, keep_paragraphs) == 8, "plan layout");
-static_assert(offsetof(overlay_plan_record, data_bytes) == 10, "plan layout");
-static_assert(offsetof(overlay_plan_record, params) == 12, "plan layout");
-static_assert(offsetof(overlay_plan_record, path) == 26, "plan layout");
+// The offsets the code below reads the plan at, each pinned to the
+// record's layout.
+#define plan_offset(name, field, offset)                                            \
+    static_assert(offsetof(overlay_plan_record, field) == offset, "plan layout"); \
+    asm(".equ " #name ", " #offset)
+
+plan_offset(overlay_stack_top, stack_top, 0);
+plan_offset(overlay_env_source, env_source, 2);
+plan_offset(overlay_env_dest, env_dest, 4);
+plan_offset(overlay_env_bytes, env_bytes, 6);
+plan_offset(overlay_keep_paragraphs, keep_paragraphs, 8);
+plan_offset(overlay_data_bytes, data_bytes, 10);
+plan_offset(overlay_params, params, 12);
+plan_offset(overlay_path, path, 26);
+// The path lies right behind the parameters, where the code copies both.
+static_assert(sizeof(exec_params) == 14, "load-and-execute parameters");
+asm(".equ exec_params_bytes, 14");
 
 // The resident part: params and path go behind its code, the stack above
 // them, the environment above the stack; then the block shrinks to keep,
@@ -29,51 +37,57 @@ static_assert(offsetof(overlay_plan_record, path) == 26, "plan layout");
 //
 // overlay_enter copies the code to 100h. It lies behind the code it
 // copies, which starts at 100h or above, so the copy never reaches it.
+// Its labels are linked where the code lies in the image; moved_at gives
+// a label's offset once the code is at 100h.
+#define moved_at(label) "(" label " - overlay_resident_start + overlay_origin)"
+
 asm(".pushsection .text.overlay_resident,\"ax\"\n"
     ".code16\n"
     ".globl overlay_resident_start, overlay_resident_end, overlay_enter\n"
+    ".equ overlay_origin, 0x100\n"
     "overlay_resident_start:\n"
     "    cld\n"
-    "    movw $overlay_plan+12, %si\n"
-    "    movw $(overlay_resident_end - overlay_resident_start + 0x100), %di\n"
-    "    movw overlay_plan+10, %cx\n"
+    "    movw $overlay_plan + overlay_params, %si\n"
+    "    movw $" moved_at("overlay_resident_end") ", %di\n"
+    "    movw overlay_plan + overlay_data_bytes, %cx\n"
     "    rep movsb\n"
-    "    movw overlay_plan+0, %sp\n"
-    "    movw overlay_plan+2, %si\n"
-    "    movw overlay_plan+4, %di\n"
-    "    movw overlay_plan+6, %cx\n"
-    "    movw overlay_plan+8, %bx\n"
+    "    movw overlay_plan + overlay_stack_top, %sp\n"
+    "    movw overlay_plan + overlay_env_source, %si\n"
+    "    movw overlay_plan + overlay_env_dest, %di\n"
+    "    movw overlay_plan + overlay_env_bytes, %cx\n"
+    "    movw overlay_plan + overlay_keep_paragraphs, %bx\n"
     "    rep movsb\n"
     "    movb $0x4a, %ah\n"
     "    int $0x21\n"
-    "    jc 1f\n"
+    "    jc .Loverlay_failed\n"
     // DOS 2 loses SS:SP in load-and-execute; CS still reaches them.
-    "    movw %sp, %cs:(2f - overlay_resident_start + 0x100)\n"
-    "    movw $(overlay_resident_end - overlay_resident_start + 0x100), %bx\n"
-    "    leaw 14(%bx), %dx\n"
+    "    movw %sp, %cs:" moved_at(".Loverlay_saved_sp") "\n"
+    "    movw $" moved_at("overlay_resident_end") ", %bx\n"
+    "    leaw exec_params_bytes(%bx), %dx\n"
     "    movw $0x4b00, %ax\n"
     "    int $0x21\n"
     "    movw %cs, %bx\n"
     "    cli\n"
     "    movw %bx, %ss\n"
-    "    movw %cs:(2f - overlay_resident_start + 0x100), %sp\n"
+    "    movw %cs:" moved_at(".Loverlay_saved_sp") ", %sp\n"
     "    sti\n"
-    "    jc 1f\n"
+    "    jc .Loverlay_failed\n"
     "    movb $0x4d, %ah\n"
     "    int $0x21\n"
     "    movb $0x4c, %ah\n"
     "    int $0x21\n"
-    "1:  movw $0x4c02, %ax\n"
+    ".Loverlay_failed:\n"
+    "    movw $0x4c02, %ax\n"
     "    int $0x21\n"
-    "2:  .word 0\n"
+    ".Loverlay_saved_sp: .word 0\n"
     "overlay_resident_end:\n"
     "overlay_enter:\n"
     "    cld\n"
     "    movw $overlay_resident_start, %si\n"
-    "    movw $0x100, %di\n"
+    "    movw $overlay_origin, %di\n"
     "    movw $(overlay_resident_end - overlay_resident_start), %cx\n"
     "    rep movsb\n"
-    "    movw $0x100, %ax\n"
+    "    movw $overlay_origin, %ax\n"
     "    jmp *%ax\n"
     ".code16gcc\n"
     ".popsection\n");

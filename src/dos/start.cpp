@@ -174,8 +174,8 @@ __attribute__((noinline)) static void shrink_memory(u16 paragraphs)
     dos_call(r, in_bx);   // ES is our PSP
 }
 
-static char tail_text[command_tail_max + 2];
-static char *arg_vector[command_args_max + 2];
+unzeroed static char tail_text[command_tail_max + 2];
+unzeroed static char *arg_vector[command_args_max + 2];
 static char empty_path[1];
 
 extern "C" [[noreturn]] __attribute__((used)) void dos_start()

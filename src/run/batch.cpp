@@ -9,7 +9,8 @@
 #include "runtime.h"
 #include "texts.h"
 
-static child_batch batch;
+// Its counts are set before a line goes in.
+unzeroed static child_batch batch;
 
 // A line takes at least 6 bytes (flag, count, " /c", CR): the count of
 // lines cannot pass its byte. An empty batch holds the path and the

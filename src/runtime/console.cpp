@@ -6,7 +6,7 @@
 
 enum { out_block = 512 };
 
-static char out_buffer[out_block];
+unzeroed static char out_buffer[out_block];
 static u16 out_used;
 static u8 out_mode_known;   // the device test is made at the first write
 static u8 out_buffered;

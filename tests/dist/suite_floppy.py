@@ -5,10 +5,9 @@ current directory on C:, and in the current directory on A:."""
 import os
 
 from e2e_case import Case
+from expected_texts import CHILD, OVERLAY
 
 IMAGE = os.path.join(os.environ["VXM_E2E_BUILD"], "dist", "VXM120.IMG")
-OVERLAY = "Mode : Overlay\r\n"
-CHILD = "Mode : Child Prossece\r\n"
 
 
 # Mounted at every DOSBox start, the one after a hung case too.

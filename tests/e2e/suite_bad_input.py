@@ -3,11 +3,7 @@ named as the file, empty patterns, very long indentation, tokens that
 cannot be entered, and a double-byte character before a final period."""
 
 from e2e_case import Case
-
-MISSING = "コンフィグファイル(%s)が存在しません."
-NO_ENTRY = "このファイル名(%s)に該当するものはありません."
-OVERLAY = "Mode : Overlay\r\n"
-CHILD = "Mode : Child Prossece\r\n"
+from expected_texts import CHILD, MISSING, NO_ENTRY, OVERLAY
 
 
 def cfg(data):

@@ -6,13 +6,12 @@ import os
 import re
 
 from e2e_case import Case
+from expected_texts import BAD_CHAR, NOENT, NOMEM
 from run_support import inherited_handles, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
-NOENT = "起動ファイルまたはディレクトリが存在しません."
-BAD = "文字が不適当です.".encode("cp932")
-NOMEM_TEXT = "メモリが足りません."
+BAD = BAD_CHAR.encode("cp932")
 A50, B50 = "a" * 50, "b" * 50
 # Nine lines of 108 batch bytes each fill the batch (1,024 bytes, the path
 # included) all but 34 bytes; a tenth long line does not fit.
@@ -152,7 +151,7 @@ def boundary_cases():
 
     return [case(edge, "exact fit, both lines run", b"xx\r\nchain=ok status=0\r\n", b"", 0),
             case(edge - 1, "one short, no memory", b"\r\nchain=ok status=1\r\n",
-                 NOMEM_TEXT, 1)]
+                 NOMEM, 1)]
 
 
 CASES = [

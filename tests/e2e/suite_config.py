@@ -1,17 +1,14 @@
 """Finding the configuration file and the entry, on real DOS directories."""
 
 from e2e_case import Case
-
-MISSING = "コンフィグファイル(%s)が存在しません."
-NO_ENTRY = "このファイル名(%s)に該当するものはありません."
-BAD_CHAR = "文字が不適当です."
+from expected_texts import BAD_CHAR, CHILD, MISSING, NO_ENTRY, OVERLAY
 
 WORK_CFG = "*.MAG  work $a\r\n"
 TOOLS_CFG = "*.MAG  tools $a\r\n"
 
 
-def listing(*lines, mode="Overlay"):
-    return "Mode : %s\r\n" % mode + "".join(l + "\r\n" for l in lines)
+def listing(*lines, mode=OVERLAY):
+    return mode + "".join(l + "\r\n" for l in lines)
 
 
 CASES = [
@@ -69,7 +66,7 @@ CASES = [
 SJIS_LINES = ["; 画像ビューア", "*.MAG  表示 $a /s", "  変換 $f.BMP", "*.PI  pi $a"]
 SJIS_LF = ("\n".join(SJIS_LINES) + "\n").encode("cp932")
 SJIS_CRLF = ("\r\n".join(SJIS_LINES) + "\r\n").encode("cp932") + b"\x1a*.PI garbage\r\n"
-SJIS_LISTING = listing("表示 A.MAG /s ", "変換 A.BMP ", mode="Child Prossece")
+SJIS_LISTING = listing("表示 A.MAG /s ", "変換 A.BMP ", mode=CHILD)
 for name, data in (("LF ends", SJIS_LF), ("CR LF ends and a Ctrl-Z", SJIS_CRLF)):
     CASES.append(Case("Shift-JIS configuration with " + name, tail=" -t A.MAG",
                       files={"\\WORK\\VXM.cfg": data}, stdout=SJIS_LISTING, status=0))

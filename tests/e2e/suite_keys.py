@@ -6,14 +6,14 @@ what the program did (see tests/dos_helpers/keys.cpp for the letters)."""
 import re
 
 from e2e_case import Case
+from expected_texts import OVERLAY, PROMPT
 from run_support import keys_report, probe_runs
 
 KEYS = "C:\\BIN\\KEYS.COM"
 HANDLES = "C:\\BIN\\HANDLES.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE",
             "\\BIN\\HANDLES.COM": "HANDLES"}
-PROMPT = "\r\n何かキーを押して下さい."
-LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
+LISTING = OVERLAY + "view PIC.MAG \r\n"
 ENTER, F1, X, CTRL_C = "1C0D", "3B00", "2D78", "2E03"
 
 

@@ -1,9 +1,7 @@
 """Test mode: the run mode line and the listing of every command line."""
 
 from e2e_case import Case
-
-OVERLAY = "Mode : Overlay\r\n"
-CHILD = "Mode : Child Prossece\r\n"
+from expected_texts import CHILD, OVERLAY
 
 
 def cfg(text):

@@ -1,13 +1,9 @@
 """The command line: usage, help texts, option errors, the program's name."""
 
 from e2e_case import Case
+from expected_texts import BANNER, HELP, NO_CONFIG, NO_FILE, OVERLAY, usage
 
-BANNER = "\x1b[36;mVexomat Ver 1.20\x1b[37;m  file launcher for DOS\r\n"
-USAGE = "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"
-HELP = ("\r\n『オプション』\r\n\t-t\t\tテストモード\r\n\t-h\t\tヘルプ表示\r\n"
-        "\t-f<fname>\tコンフィグファイルの指定")
-NO_CONFIG = "ｺﾝﾌｨｸﾞﾌｧｲﾙが指定されていません\r\n"
-NO_FILE = "ﾌｧｲﾙ名が指定されていません\r\n"
+USAGE = usage("VXM")
 
 CASES = [
     Case("no arguments: banner and usage", tail="",
@@ -30,16 +26,16 @@ CASES = [
          stdout=b"", stderr=NO_CONFIG, status=1),
     Case("usage names the program from its path",
          run="C:\\BIN\\OPEN.COM", programs={"\\BIN\\OPEN.COM": "VXM"}, tail="",
-         stdout="Usage : OPEN [-t|-h|-f<config file>] <file name>\r\n",
+         stdout=usage("OPEN"),
          stderr=BANNER, status=0),
     Case("a quoted argument keeps its blank",
          tail=' -t "MY PIC.MAG"', files={"\\WORK\\VXM.cfg": "*.MAG v $f\r\n"},
-         stdout="Mode : Overlay\r\nv MY PIC \r\n", stderr=b"", status=0),
+         stdout=OVERLAY + "v MY PIC \r\n", stderr=b"", status=0),
     Case('"" is an empty file name',
          tail=' -t ""', files={"\\WORK\\VXM.cfg": "*.MAG v $f\r\n"},
          stdout=b"", stderr="このファイル名()に該当するものはありません.", status=1),
     Case("a 126-byte tail is read whole",
          tail=" -t " + "A" * 8 + "." + "B" * 113,
          files={"\\WORK\\VXM.cfg": "*.BBB v $e\r\n"},
-         stdout="Mode : Overlay\r\nv .BBB \r\n", status=0),
+         stdout=OVERLAY + "v .BBB \r\n", status=0),
 ]

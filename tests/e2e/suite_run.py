@@ -5,6 +5,7 @@ import os
 import re
 
 from e2e_case import Case
+from expected_texts import NOENT, NOEXEC, NOMEM, PROMPT
 from run_support import exe_file, inherited_handles, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
@@ -12,11 +13,6 @@ PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 WITH_KEYS = dict(PROGRAMS, **{"\\BIN\\KEYS.COM": "KEYS"})
 ENVRUN = dict(PROGRAMS, **{"\\BIN\\ENVRUN.COM": "ENVRUN"})
 
-# Start failures, as written to standard error without a line end.
-NOENT = "起動ファイルまたはディレクトリが存在しません."
-NOMEM = "メモリが足りません."
-NOEXEC = "実行可能形式ではありません."
-PROMPT = "\r\n何かキーを押して下さい."
 
 A59, B60 = "a" * 59, "b" * 60
 A60, B61 = "a" * 60, "b" * 61

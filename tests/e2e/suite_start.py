@@ -7,11 +7,11 @@ import os
 import re
 
 from e2e_case import Case
+from expected_texts import NOMEM, OVERLAY
 from run_support import probe_runs
 
-NOMEM = "メモリが足りません."
 VXM_PATH = "C:\\TOOLS\\VXM.COM"
-LISTING = "Mode : Overlay\r\nview PIC.MAG \r\n"
+LISTING = OVERLAY + "view PIC.MAG \r\n"
 BESIDE = {"\\TOOLS\\VXM.cfg": "*.MAG  view $a\r\n"}
 UNSET = {"COMSPEC": None, "PATH": None, "BLASTER": None}
 

@@ -1,6 +1,6 @@
 // Shared set-up of the unit tests: a clean stand-in platform, fresh
-// settings, configuration text as a stream, and the program's messages as
-// the console shows them (Shift-JIS, each line end as CR LF).
+// settings, configuration text as a stream; the program's messages as the
+// console shows them come from expected_texts.h.
 #ifndef VXM_TEST_FIXTURE_H
 #define VXM_TEST_FIXTURE_H
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config.h"
+#include "expected_texts.h"
 #include "fake_platform.h"
 #include "row_names.h"
 #include "streams.h"
@@ -21,37 +22,6 @@
 // not write, and writes where it should not, show up.
 enum { poison = fake_poison };
 
-// Written here independently of the program's own texts.
-namespace msg {
-// ｺﾝﾌｨｸﾞﾌｧｲﾙが指定されていません + line end
-const std::string no_config_name =
-    "\xba\xdd\xcc\xa8\xb8\xde\xcc\xa7\xb2\xd9\x82\xaa\x8ew\x92\xe8\x82\xb3\x82\xea\x82\xc4"
-    "\x82\xa2\x82\xdc\x82\xb9\x82\xf1\r\n";
-// ﾌｧｲﾙ名が指定されていません + line end
-const std::string no_file_name =
-    "\xcc\xa7\xb2\xd9\x96\xbc\x82\xaa\x8ew\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc"
-    "\x82\xb9\x82\xf1\r\n";
-// 文字が不適当です.
-const std::string bad_character = "\x95\xb6\x8e\x9a\x82\xaa\x95s\x93K\x93\x96\x82\xc5\x82\xb7.";
-// コンフィグファイル( path )が存在しません.
-inline std::string config_missing(const std::string &path)
-{
-    return "\x83R\x83\x93\x83t\x83" "B\x83O\x83t\x83@\x83" "C\x83\x8b(" + path +
-           ")\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
-}
-// このファイル名( name )に該当するものはありません.
-inline std::string no_entry(const std::string &name)
-{
-    return "\x82\xb1\x82\xcc\x83t\x83@\x83" "C\x83\x8b\x96\xbc(" + name +
-           ")\x82\xc9\x8aY\x93\x96\x82\xb7\x82\xe9\x82\xe0\x82\xcc\x82\xcd\x82\xa0\x82\xe8\x82"
-           "\xdc\x82\xb9\x82\xf1.";
-}
-// The option help, its line ends as CR LF and none at its end.
-const std::string option_help =
-    "\r\n\x81w\x83I\x83v\x83V\x83\x87\x83\x93\x81x\r\n\t-t\t\t\x83" "e\x83X\x83g\x83\x82\x81["
-    "\x83h\r\n\t-h\t\t\x83w\x83\x8b\x83v\x95\\\x8e\xa6\r\n\t-f<fname>\t\x83R\x83\x93\x83t\x83"
-    "B\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x8ew\x92\xe8";
-}  // namespace msg
 
 // Opens bytes as a configuration stream; each call makes a new file.
 inline text_stream *open_text(const std::string &bytes)

@@ -14,12 +14,6 @@ namespace {
 class children : public platform_test {};
 
 const char *const program = "C:\\TOOLS\\VXM.COM";
-const std::string noent =
-    "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N"
-    "\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
-const std::string key_prompt =
-    "\r\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
-
 int run(const std::string &config, std::vector<std::string> env = {"COMSPEC=C:\\DOS\\COMMAND.COM"})
 {
     fake().env = env;
@@ -50,7 +44,7 @@ TEST_F(children, every_line_goes_into_one_batch_with_its_tail)
                                                      {0, tail(" /c two")},
                                                      {0, tail(" /c three PIC")}}));
     EXPECT_TRUE(fake().batch_wait);
-    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(shown(fake().out), shown(msg::key_prompt));
     EXPECT_EQ(tails(), (std::vector<std::string>{" /c one PIC.MAG", " /c two", " /c three PIC"}));
     for (auto &s : fake().starts) {
         EXPECT_EQ(s.mode, mode_child);
@@ -77,7 +71,7 @@ TEST_F(children, no_interpreter_stops_before_any_batch)
     EXPECT_EQ(run("*.MAG  one\n  two\n", {"COMSPEC=C:\\DOS\\NONE.COM"}), 1);
     EXPECT_EQ(fake().batches, 0);
     EXPECT_TRUE(fake().starts.empty());
-    EXPECT_EQ(shown(fake().err), shown(noent));
+    EXPECT_EQ(shown(fake().err), shown(msg::noent));
 }
 
 // A lead byte as the last byte of the file: the message is held with its
@@ -97,7 +91,7 @@ TEST_F(children, a_failed_start_ends_the_batch_with_1_and_no_key_wait)
     fake().keys = {'x'};
     EXPECT_EQ(run("-W\n*.MAG  one\n  two\n  three\n"), 1);
     EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two"}));
-    EXPECT_EQ(shown(fake().err), shown(noent));
+    EXPECT_EQ(shown(fake().err), shown(msg::noent));
     EXPECT_EQ(fake().out, "");
     EXPECT_EQ(fake().polls, 0);
 }
@@ -111,7 +105,7 @@ TEST_F(children, a_declined_batch_runs_with_the_whole_launcher)
     EXPECT_EQ(fake().batches, 1);
     EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two x"}));
     EXPECT_EQ(shown(fake().err), shown(msg::bad_character));
-    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(shown(fake().out), shown(msg::key_prompt));
     EXPECT_EQ(fake().events,
               (std::vector<std::string>{"batch", "exec", "err", "exec", "out", "key"}));
 }
@@ -217,7 +211,7 @@ TEST_F(children, a_failed_start_after_an_overflow_ends_the_run)
         EXPECT_EQ(run("-W\n" + entry(want)), 1) << failing;
         want.resize(failing + 1);
         EXPECT_EQ(tails(), want) << failing;
-        EXPECT_EQ(shown(fake().err), shown(noent)) << failing;
+        EXPECT_EQ(shown(fake().err), shown(msg::noent)) << failing;
         EXPECT_EQ(fake().polls, 0) << failing;
     }
 }

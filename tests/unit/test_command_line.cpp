@@ -76,7 +76,6 @@ struct reading {
 };
 
 struct line_case {
-    const char *what;
     std::string name;  // the file name
     std::string text;  // from the blanks behind the pattern on
     std::vector<std::string> tokens;
@@ -88,98 +87,64 @@ struct line_case {
 const std::string p100 = std::string(100, 'p');
 
 const line_case line_cases[] = {
-    {"view_sp_dollar_a_lf_next", girl, "view $a\nnext", {"view", girl}, 1, "next", ""},
-    {"sp_sp_view_sp_sp_dollar_a_sp_sp_lf_next",
-     girl, "  view  $a  \nnext", {"view", girl}, 1, "next", ""},
-    {"view_sp_dollar_a_sp_semi_sp_show_sp_it_lf_next",
-     girl, "view $a ; show it\nnext", {"view", girl, ""}, 1, "next", ""},
-    {"view_sp_dollar_a_semi_x_sp_sl_s_lf_next",
-     girl, "view $a;x /s\nnext", {"view", girl, "/s"}, 1, "next", ""},
-    {"semi_sp_comment_lf_next", girl, "; comment\nnext", {""}, 1, "next", ""},
-    {"conv_sp_dollar_e_sp_sl_q_lf_next",
-     "PICTURE", "conv $e /q\nnext", {"conv", ""}, 1, "next", ""},
-    {"view_sp_dollar_x_sp_sl_q_lf_next", girl, "view $x /q\nnext", {"view", ""}, 1, "next", ""},
-    {"sp_sp_sp_lf_next", girl, "   \nnext", {""}, 1, "next", ""},
-    {"lf_next", girl, "\nnext", {""}, 1, "next", ""},
-    {"view_sp_dollar_a", girl, "view $a", {"view", girl}, 1, "", ""},
-    {"view_sp_dollar_a_sp_sp_sp", girl, "view $a   ", {"view", girl}, 1, "", ""},
-    {"view_sp_semi", girl, "view ;", {"view", ""}, 1, "", ""},
-    {"empty", girl, "", {}, 0, "", ""},
-    {"view_cr_lf_sp_sp_next", girl, "view\r\n  next", {"view"}, 1, "  next", ""},
+    {girl, "view $a\nnext", {"view", girl}, 1, "next", ""},
+    {girl, "  view  $a  \nnext", {"view", girl}, 1, "next", ""},
+    {girl, "view $a ; show it\nnext", {"view", girl, ""}, 1, "next", ""},
+    {girl, "view $a;x /s\nnext", {"view", girl, "/s"}, 1, "next", ""},
+    {girl, "; comment\nnext", {""}, 1, "next", ""},
+    {"PICTURE", "conv $e /q\nnext", {"conv", ""}, 1, "next", ""},
+    {girl, "view $x /q\nnext", {"view", ""}, 1, "next", ""},
+    {girl, "   \nnext", {""}, 1, "next", ""},
+    {girl, "\nnext", {""}, 1, "next", ""},
+    {girl, "view $a", {"view", girl}, 1, "", ""},
+    {girl, "view $a   ", {"view", girl}, 1, "", ""},
+    {girl, "view ;", {"view", ""}, 1, "", ""},
+    {girl, "", {}, 0, "", ""},
+    {girl, "view\r\n  next", {"view"}, 1, "  next", ""},
     // A full-width space behind a token separates; behind a blank it is
     // an empty token, which ends the command line.
-    {"view_fwsp_sl_s_lf_next", girl, "view\x81\x40/s\nnext", {"view", "/s"}, 1, "next", ""},
-    {"view_sp_fwsp_sl_s_lf_next", girl, "view \x81\x40/s\nnext", {"view", ""}, 1, "next", ""},
-    {"fwsp_view_lf_next", girl, "\x81\x40view\nnext", {""}, 1, "next", ""},
+    {girl, "view\x81\x40/s\nnext", {"view", "/s"}, 1, "next", ""},
+    {girl, "view \x81\x40/s\nnext", {"view", ""}, 1, "next", ""},
+    {girl, "\x81\x40view\nnext", {""}, 1, "next", ""},
     // A token that cannot be read ends the line where reading stopped.
-    {"view_sp_X130_lf_next",
-     girl, "view " + std::string(130, 'X') + "\nnext", {"view"}, 1, "next", ""},
-    {"view_sp_X130_sp_more_lf_indented_next",
-     girl, "view " + std::string(130, 'X') + " more\n  next", {"view"}, 1, "  next", ""},
-    {"T127_lf_next",
-     girl, std::string(127, 'T') + "\nnext", {std::string(127, 'T')}, 1, "next", ""},
-    {"U128_lf_next",
-     girl, std::string(128, 'U') + "\nnext", {}, 0, "next", ""},
-    {"U129_sp_x_lf_next",
-     girl, std::string(129, 'U') + " x\nnext", {}, 0, "next", ""},
-    {"U128_sp_sp_x_y_lf_indented_next",
-     girl, std::string(128, 'U') + "  x y\n  next", {}, 0, "  next", ""},
-    {"p100_sp_q26_lf_next",
-     girl, p100 + " " + std::string(26, 'q') + "\nnext", {p100, std::string(26, 'q')}, 1,
-     "next", ""},
-    {"p100_sp_q27_lf_next",
-     girl, p100 + " " + std::string(27, 'q') + "\nnext", {p100}, 1, "next", ""},
-    {"p100_sp_q27_sp_r_lf_indented_next",
-     girl, p100 + " " + std::string(27, 'q') + " r\n  next", {p100}, 1, "  next", ""},
+    {girl, "view " + std::string(130, 'X') + "\nnext", {"view"}, 1, "next", ""},
+    {girl, "view " + std::string(130, 'X') + " more\n  next", {"view"}, 1, "  next", ""},
+    {girl, std::string(127, 'T') + "\nnext", {std::string(127, 'T')}, 1, "next", ""},
+    {girl, std::string(128, 'U') + "\nnext", {}, 0, "next", ""},
+    {girl, std::string(129, 'U') + " x\nnext", {}, 0, "next", ""},
+    {girl, std::string(128, 'U') + "  x y\n  next", {}, 0, "  next", ""},
+    {girl, p100 + " " + std::string(26, 'q') + "\nnext", {p100, std::string(26, 'q')}, 1, "next",
+     ""},
+    {girl, p100 + " " + std::string(27, 'q') + "\nnext", {p100}, 1, "next", ""},
+    {girl, p100 + " " + std::string(27, 'q') + " r\n  next", {p100}, 1, "  next", ""},
     // A pair that does not fit: the cut falls after its second byte.
-    {"T126_pair_sp_sp_x_lf_next",
-     girl, std::string(126, 'T') + "\x95\x5c  x\nnext", {}, 0, "next", ""},
-    {"view_sp_x82",
-     girl, "view \x82", {"view"}, 1, "", msg::bad_character},
-    {"x82",
-     girl, "\x82", {}, 0, "", msg::bad_character},
+    {girl, std::string(126, 'T') + "\x95\x5c  x\nnext", {}, 0, "next", ""},
+    {girl, "view \x82", {"view"}, 1, "", msg::bad_character},
+    {girl, "\x82", {}, 0, "", msg::bad_character},
     // The area exactly full: no further token is read, not even an empty
     // one whose terminator would fall outside.
-    {"p100_sp_q26_sp_X_lf_next",
-     girl, p100 + " " + std::string(26, 'q') + " X\nnext", {p100, std::string(26, 'q')}, 1,
+    {girl, p100 + " " + std::string(26, 'q') + " X\nnext", {p100, std::string(26, 'q')}, 1, "next",
+     ""},
+    {girl, p100 + " " + std::string(26, 'q') + " \x81\x40X\nnext", {p100, std::string(26, 'q')}, 1,
      "next", ""},
-    {"p100_sp_q26_sp_fwsp_X_lf_next",
-     girl, p100 + " " + std::string(26, 'q') + " \x81\x40X\nnext",
-     {p100, std::string(26, 'q')}, 1, "next", ""},
-    {"p100_sp_q26_sp_sp_lf_indented_next",
-     girl, p100 + " " + std::string(26, 'q') + "  \n  next", {p100, std::string(26, 'q')}, 1,
+    {girl, p100 + " " + std::string(26, 'q') + "  \n  next", {p100, std::string(26, 'q')}, 1,
      "  next", ""},
     // An expansion that does not fit: the list closes behind the tokens
     // before it, and the rest of its line is dropped.
-    {"p60_sp_dollar_a_sp_more_lf_next",
-     longest, std::string(60, 'p') + " $a more\nnext", {std::string(60, 'p')}, 0, "next", ""},
-    {"dollar_a_dollar_a_sp_x_lf_next",
-     longest, "$a$a x\nnext", {}, 0, "next", ""},
-    {"p60_sp_dollar_a_sp_more_lf_indented_next",
-     longest, std::string(60, 'p') + " $a   more\n  next", {std::string(60, 'p')}, 0, "  next",
-     ""},
-    {"p47_sp_dollar_a_lf_next",
-     longest, std::string(47, 'p') + " $a\nnext", {std::string(47, 'p'), longest}, 1, "next",
-     ""},
-    {"p48_sp_dollar_a_lf_next",
-     longest, std::string(48, 'p') + " $a\nnext", {std::string(48, 'p')}, 0, "next", ""},
+    {longest, std::string(60, 'p') + " $a more\nnext", {std::string(60, 'p')}, 0, "next", ""},
+    {longest, "$a$a x\nnext", {}, 0, "next", ""},
+    {longest, std::string(60, 'p') + " $a   more\n  next", {std::string(60, 'p')}, 0, "  next", ""},
+    {longest, std::string(47, 'p') + " $a\nnext", {std::string(47, 'p'), longest}, 1, "next", ""},
+    {longest, std::string(48, 'p') + " $a\nnext", {std::string(48, 'p')}, 0, "next", ""},
     // 17 tokens fill the list; the rest of a longer line is passed over.
-    {"words_0_17_lf_next",
-     girl, words(0, 17) + "\nnext", word_list(0, 17), 1, "next", ""},
-    {"words_0_17_sp_sp_lf_next",
-     girl, words(0, 17) + "  \nnext", word_list(0, 17), 1, "next", ""},
-    {"words_0_17",
-     girl, words(0, 17), word_list(0, 17), 1, "", ""},
-    {"words_0_18_lf_next",
-     girl, words(0, 18) + "\nnext", word_list(0, 17), 1, "next", ""},
-    {"words_0_40_lf_sp_sp_next",
-     girl, words(0, 40) + "\n  next", word_list(0, 17), 1, "  next", ""},
-    {"words_0_17_sp_x_y_lf_indented_next",
-     girl, words(0, 17) + "   x  y\n  next", word_list(0, 17), 1, "  next", ""},
-    {"words_0_17_sp_semi_c_lf_next",
-     girl, words(0, 17) + " ;c\nnext", word_list(0, 17), 1, "next", ""},
-    {"words_0_16_sp_semi_c_lf_next",
-     girl, words(0, 16) + " ;c\nnext", plus(word_list(0, 16), ""), 1, "next", ""},
+    {girl, words(0, 17) + "\nnext", word_list(0, 17), 1, "next", ""},
+    {girl, words(0, 17) + "  \nnext", word_list(0, 17), 1, "next", ""},
+    {girl, words(0, 17), word_list(0, 17), 1, "", ""},
+    {girl, words(0, 18) + "\nnext", word_list(0, 17), 1, "next", ""},
+    {girl, words(0, 40) + "\n  next", word_list(0, 17), 1, "  next", ""},
+    {girl, words(0, 17) + "   x  y\n  next", word_list(0, 17), 1, "  next", ""},
+    {girl, words(0, 17) + " ;c\nnext", word_list(0, 17), 1, "next", ""},
+    {girl, words(0, 16) + " ;c\nnext", plus(word_list(0, 16), ""), 1, "next", ""},
 };
 
 class command_line_table : public platform_table<line_case> {};
@@ -201,7 +166,7 @@ TEST_P(command_line_table, ends_and_leaves_the_stream)
 }
 
 INSTANTIATE_TEST_SUITE_P(endings, command_line_table, ::testing::ValuesIn(line_cases),
-                         named(line_cases));
+                         named(line_cases, [](const line_case &c) { return spelled(c.text); }));
 
 TEST_F(command_line, tokens_lie_one_after_another_from_the_start)
 {

@@ -11,7 +11,6 @@
 namespace {
 
 struct tail_case {
-    const char *what;
     std::string tail;
     std::vector<std::string> args;
 };
@@ -19,20 +18,18 @@ struct tail_case {
 void PrintTo(const tail_case &c, std::ostream *os) { *os << '"' << c.tail << '"'; }
 
 const tail_case tail_cases[] = {
-    {"empty", "", {}},
-    {"sp_sp_sp_tab_sp", "   \t ", {}},
-    {"sp_minus_t_sp_PIC_dot_MAG", " -t PIC.MAG", {"-t", "PIC.MAG"}},
-    {"tab_minus_f_tab_A_dot_CFG_sp_sp_X", "\t-f\tA.CFG  X", {"-f", "A.CFG", "X"}},
-    {"sp_quote_C_colon_bs_MY_sp_DIR_bs_A_dot_MAG_quote",
-     " \"C:\\MY DIR\\A.MAG\"", {"C:\\MY DIR\\A.MAG"}},
-    {"sp_a_quote_b_sp_c_quote_d_sp_e", " a\"b c\"d e", {"ab cd", "e"}},
-    {"sp_quote_quote_sp_x", " \"\" x", {"", "x"}},
-    {"sp_x_sp_quote_quote", " x \"\"", {"x", ""}},
-    {"sp_quote_unclosed_sp_quote", " \"unclosed quote", {"unclosed quote"}},
-    {"sp_a_cr_b", " a\rb", {"a"}},                              // the carriage return ends the tail
-    {"sp_x95_bs_sp_x82_xa0",
-     " \x95\x5c \x82\xa0", {"\x95\x5c", "\x82\xa0"}},  // Shift-JIS kept whole
-    {"sp_C_colon_bs_DIR_bs", " C:\\DIR\\", {"C:\\DIR\\"}},                 // no escape character
+    {"", {}},
+    {"   \t ", {}},
+    {" -t PIC.MAG", {"-t", "PIC.MAG"}},
+    {"\t-f\tA.CFG  X", {"-f", "A.CFG", "X"}},
+    {" \"C:\\MY DIR\\A.MAG\"", {"C:\\MY DIR\\A.MAG"}},
+    {" a\"b c\"d e", {"ab cd", "e"}},
+    {" \"\" x", {"", "x"}},
+    {" x \"\"", {"x", ""}},
+    {" \"unclosed quote", {"unclosed quote"}},
+    {" a\rb", {"a"}},  // the carriage return ends the tail
+    {" \x95\x5c \x82\xa0", {"\x95\x5c", "\x82\xa0"}},  // Shift-JIS kept whole
+    {" C:\\DIR\\", {"C:\\DIR\\"}},  // no escape character
 };
 
 class command_tail_table : public ::testing::TestWithParam<tail_case> {};
@@ -50,7 +47,7 @@ TEST_P(command_tail_table, splits_like_dos_start_ups)
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, command_tail_table, ::testing::ValuesIn(tail_cases),
-                         named(tail_cases));
+                         named(tail_cases, [](const tail_case &c) { return spelled(c.tail); }));
 
 // The fullest tails: 127 bytes of one-byte arguments, of empty arguments,
 // of a single argument; the count byte may claim more than 127.

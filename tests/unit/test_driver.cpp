@@ -6,8 +6,8 @@ namespace {
 
 class driver : public platform_test {};
 
-const std::string overlay = "Mode : Overlay\r\n";
-const std::string child = "Mode : Child Prossece\r\n";
+const std::string &overlay = msg::mode_overlay;
+const std::string &child = msg::mode_child;
 const char *const program = "C:\\TOOLS\\VXM.EXE";
 
 std::string words(int count)
@@ -108,7 +108,7 @@ const run_case run_cases[] = {
     {"no file name", "*.MAG a\n", {"-t"}, "", msg::no_file_name, 1},
     {"no config name", "*.MAG a\n", {"-t", "-f"}, "", msg::no_config_name, 1},
     {"help with a file name", absent, {"-h", "PIC.MAG"},
-     "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n" + msg::option_help, "", 0},
+     msg::usage("VXM") + msg::option_help, "", 0},
 };
 
 class run_table : public platform_table<run_case> {};
@@ -126,7 +126,7 @@ TEST_P(run_table, writes_and_exits)
     std::string err = fake().err;
     if (c.status == 0 && c.err.empty() && c.out.rfind("Usage", 0) == 0) {
         // The banner comes first; its notice is free text.
-        ASSERT_EQ(err.rfind("\x1b[36;mVexomat Ver 1.20", 0), 0u) << c.what;
+        ASSERT_EQ(err.rfind(msg::banner_head, 0), 0u) << c.what;
         err.erase(0, err.find('\n') + 1);
     }
     EXPECT_EQ(status, c.status) << c.what;
@@ -141,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(runs, run_table, ::testing::ValuesIn(run_cases),
 TEST_F(driver, no_arguments_give_banner_and_usage)
 {
     EXPECT_EQ(fake_run({program}), 0);
-    EXPECT_EQ(fake().out, "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n");
-    EXPECT_EQ(fake().err.rfind("\x1b[36;mVexomat Ver 1.20\x1b[37;m  ", 0), 0u);
+    EXPECT_EQ(fake().out, msg::usage("VXM"));
+    EXPECT_EQ(fake().err.rfind(msg::banner_head, 0), 0u);
 }
 
 TEST_F(driver, no_arguments_and_no_program_path_name_vxm)
 {
     EXPECT_EQ(fake_run({""}), 0);
-    EXPECT_EQ(fake().out, "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n");
+    EXPECT_EQ(fake().out, msg::usage("vxm"));
 }
 
 TEST_F(driver, help_alone_shows_the_parser_message_then_the_help)
@@ -156,16 +156,16 @@ TEST_F(driver, help_alone_shows_the_parser_message_then_the_help)
     EXPECT_EQ(fake_run({program, "-h"}), 0);
     const std::string &err = fake().err;
     ASSERT_EQ(err.rfind(msg::no_file_name, 0), 0u) << shown(err);
-    EXPECT_EQ(err.find("\x1b[36;mVexomat Ver 1.20"), msg::no_file_name.size());
+    EXPECT_EQ(err.find(msg::banner_head), msg::no_file_name.size());
     EXPECT_EQ(fake().out,
-              "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n" + msg::option_help);
+              msg::usage("VXM") + msg::option_help);
 }
 
 TEST_F(driver, help_with_a_missing_config_name_still_helps)
 {
     EXPECT_EQ(fake_run({program, "-h", "-f"}), 0);
     EXPECT_EQ(fake().err.rfind(msg::no_config_name, 0), 0u) << shown(fake().err);
-    EXPECT_EQ(fake().out.rfind("Usage : VXM", 0), 0u);
+    EXPECT_EQ(fake().out.rfind(msg::usage("VXM"), 0), 0u);
 }
 
 TEST_F(driver, comspec_does_not_change_the_listing)

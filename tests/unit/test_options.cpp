@@ -18,7 +18,6 @@ const ref keep = {-2, 0};
 constexpr ref arg(int index, int offset = 0) { return {index, offset}; }
 
 struct options_case {
-    const char *what;
     std::vector<std::string> args;  // after the program's path
     int result;
     int help, test;
@@ -27,61 +26,61 @@ struct options_case {
 };
 
 const options_case options_cases[] = {
-    // {what, arguments after the program's path,
+    // {arguments after the program's path,
     //  result  help  test  config      target   message on standard error}
-    {"minus_test_PIC_dot_MAG", {"-test", "PIC.MAG"},
+    {{"-test", "PIC.MAG"},
         1,      0,    1,    none,       arg(2),  ""},
-    {"minus_help_PIC_dot_MAG", {"-help", "PIC.MAG"},
+    {{"-help", "PIC.MAG"},
         1,      1,    0,    none,       arg(2),  ""},
-    {"sl_T_PIC_dot_MAG", {"/T", "PIC.MAG"},
+    {{"/T", "PIC.MAG"},
         1,      0,    1,    none,       arg(2),  ""},
-    {"sl_h_PIC_dot_MAG", {"/h", "PIC.MAG"},
+    {{"/h", "PIC.MAG"},
         1,      1,    0,    none,       arg(2),  ""},
-    {"minus_H_PIC_dot_MAG", {"-H", "PIC.MAG"},
+    {{"-H", "PIC.MAG"},
         1,      1,    0,    none,       arg(2),  ""},
-    {"minus_q_PIC_dot_MAG", {"-?", "PIC.MAG"},
+    {{"-?", "PIC.MAG"},
         1,      1,    0,    none,       arg(2),  ""},
-    {"minus_minus_t_PIC_dot_MAG", {"--t", "PIC.MAG"},
+    {{"--t", "PIC.MAG"},
         1,      0,    0,    none,       arg(2),  ""},
-    {"minus_file_x_dot_cfg_PIC_dot_MAG", {"-file", "x.cfg", "PIC.MAG"},
+    {{"-file", "x.cfg", "PIC.MAG"},
         1,      0,    0,    arg(1, 2),  arg(2),  ""},
-    {"minus_F_x_dot_cfg_PIC_dot_MAG", {"-F", "x.cfg", "PIC.MAG"},
+    {{"-F", "x.cfg", "PIC.MAG"},
         1,      0,    0,    arg(2),     arg(3),  ""},
-    {"sl_fX_dot_CFG_PIC_dot_MAG", {"/fX.CFG", "PIC.MAG"},
+    {{"/fX.CFG", "PIC.MAG"},
         1,      0,    0,    arg(1, 2),  arg(2),  ""},
-    {"minus_f_minus_t_PIC_dot_MAG", {"-f", "-t", "PIC.MAG"},
+    {{"-f", "-t", "PIC.MAG"},
         1,      0,    0,    arg(2),     arg(3),  ""},
-    {"minus_fA_minus_fB_PIC_dot_MAG", {"-fA", "-fB", "PIC.MAG"},
+    {{"-fA", "-fB", "PIC.MAG"},
         1,      0,    0,    arg(2, 2),  arg(3),  ""},
-    {"minus_t_minus_t_minus_h_PIC_dot_MAG", {"-t", "-t", "-h", "PIC.MAG"},
+    {{"-t", "-t", "-h", "PIC.MAG"},
         1,      1,    1,    none,       arg(4),  ""},
-    {"PIC_dot_MAG_minus_t", {"PIC.MAG", "-t"},
+    {{"PIC.MAG", "-t"},
         1,      0,    0,    none,       arg(1),  ""},
-    {"PIC_dot_MAG_minus_f", {"PIC.MAG", "-f"},
+    {{"PIC.MAG", "-f"},
         1,      0,    0,    none,       arg(1),  ""},
-    {"minus_x_PIC_dot_MAG", {"-x", "PIC.MAG"},
+    {{"-x", "PIC.MAG"},
         1,      0,    0,    none,       arg(2),  ""},
-    {"minus_PIC_dot_MAG", {"-", "PIC.MAG"},
+    {{"-", "PIC.MAG"},
         1,      0,    0,    none,       arg(2),  ""},
-    {"sl_PIC_dot_MAG", {"/", "PIC.MAG"},
+    {{"/", "PIC.MAG"},
         1,      0,    0,    none,       arg(2),  ""},
-    {"minus_f", {"-f"},
+    {{"-f"},
         0,      0,    0,    none,       keep,    msg::no_config_name},
-    {"minus_t_minus_f", {"-t", "-f"},
+    {{"-t", "-f"},
         0,      0,    1,    none,       keep,    msg::no_config_name},
-    {"minus_h_minus_f", {"-h", "-f"},
+    {{"-h", "-f"},
         0,      1,    0,    none,       keep,    msg::no_config_name},
-    {"minus_fA_minus_f", {"-fA", "-f"},
+    {{"-fA", "-f"},
         0,      0,    0,    arg(1, 2),  keep,    msg::no_config_name},
-    {"minus_t", {"-t"},
+    {{"-t"},
         0,      0,    1,    none,       none,    msg::no_file_name},
-    {"minus_h", {"-h"},
+    {{"-h"},
         0,      1,    0,    none,       none,    msg::no_file_name},
-    {"minus_f_x_dot_cfg", {"-f", "x.cfg"},
+    {{"-f", "x.cfg"},
         0,      0,    0,    arg(2),     none,    msg::no_file_name},
-    {"empty", {""},
+    {{""},
         1,      0,    0,    none,       arg(1),  ""},
-    {"minus_t_empty_minus_x", {"-t", "", "-x"},
+    {{"-t", "", "-x"},
         1,      0,    1,    none,       arg(2),  ""},
 };
 
@@ -133,21 +132,20 @@ TEST_P(options_table, fills_the_settings)
 }
 
 INSTANTIATE_TEST_SUITE_P(edge_cases, options_table, ::testing::ValuesIn(options_cases),
-                         named(options_cases));
+                         named(options_cases, [](const options_case &c) {
+                             return spelled(c.args);
+                         }));
 
 struct usage_case {
-    const char *what;
-    const char *program_path, *line;
+    const char *program_path;
+    std::string line;
 };
 
 const usage_case usage_cases[] = {
-    {"empty", "", "Usage : vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"C_colon_bs_TOOLS_bs_VXM_dot_EXE",
-     "C:\\TOOLS\\VXM.EXE", "Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"},
-    {"c_colon_bs_bin_bs_Vxm_dot_com",
-     "c:\\bin\\Vxm.com", "Usage : Vxm [-t|-h|-f<config file>] <file name>\r\n"},
-    {"A_colon_LAUNCHER_dot_COM",
-     "A:LAUNCHER.COM", "Usage : LAUNCHER [-t|-h|-f<config file>] <file name>\r\n"},
+    {"", msg::usage("vxm")},
+    {"C:\\TOOLS\\VXM.EXE", msg::usage("VXM")},
+    {"c:\\bin\\Vxm.com", msg::usage("Vxm")},
+    {"A:LAUNCHER.COM", msg::usage("LAUNCHER")},
 };
 
 class usage_table : public platform_table<usage_case> {};
@@ -161,13 +159,15 @@ TEST_P(usage_table, names_the_program)
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, usage_table, ::testing::ValuesIn(usage_cases),
-                         named(usage_cases));
+                         named(usage_cases, [](const usage_case &c) {
+                             return spelled(c.program_path);
+                         }));
 
 TEST_F(options, banner_goes_to_stderr_as_one_line)
 {
     print_banner();
     out_flush();
-    const std::string head = "\x1b[36;mVexomat Ver 1.20\x1b[37;m  ";
+    const std::string &head = msg::banner_head;
     const std::string &err = fake().err;
     ASSERT_GT(err.size(), head.size() + 2);
     EXPECT_EQ(err.substr(0, head.size()), head);

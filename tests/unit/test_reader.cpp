@@ -7,52 +7,48 @@ namespace {
 class reader : public platform_test {};
 
 struct lex_case {
-    const char *what;
     std::string text;
     i16 limit;
     std::string seen;  // as walk writes it down
 };
 
 const lex_case lex_cases[] = {
-    {"AB_sp_CD_lf_EF", "AB CD\nEF", 255, "[AB] b1 [CD] / [EF] $"},
-    {"AB_sp_CD_cr_lf_EF_cr_lf", "AB CD\r\nEF\r\n", 255, "[AB] b1 [CD] / [EF] / $"},
-    {"A_cr_B_sp_C_cr", "A\rB C\r", 255, "[AB] b1 [C] $"},
-    {"cr_cr_lf_cr", "\r\r\n\r", 255, "[] / $"},
-    {"AB_ctrlz_CD_lf_EF", "AB\x1a" "CD\nEF", 255, "[AB] $"},
-    {"ctrlz_AB", "\x1a" "AB", 255, "$"},
-    {"AB_lf_ctrlz", "AB\n\x1a", 255, "[AB] / $"},
-    {"tab_X_vt_ff_Y_sp_lf", "\tX\x0b\x0cY \n", 255, "b1 [X] b2 [Y] b1 [] / $"},
-    {"lf_lf", "\n\n", 255, "[] / [] / $"},
+    {"AB CD\nEF", 255, "[AB] b1 [CD] / [EF] $"},
+    {"AB CD\r\nEF\r\n", 255, "[AB] b1 [CD] / [EF] / $"},
+    {"A\rB C\r", 255, "[AB] b1 [C] $"},
+    {"\r\r\n\r", 255, "[] / $"},
+    {"AB\x1a" "CD\nEF", 255, "[AB] $"},
+    {"\x1a" "AB", 255, "$"},
+    {"AB\n\x1a", 255, "[AB] / $"},
+    {"\tX\x0b\x0cY \n", 255, "b1 [X] b2 [Y] b1 [] / $"},
+    {"\n\n", 255, "[] / [] / $"},
     // The full-width space ends a token and leaves one plain blank.
-    {"AB_fwsp_CD", "AB\x81\x40" "CD", 255, "[AB] b1 [CD] $"},
-    {"AB_fwsp_fwsp_CD", "AB\x81\x40\x81\x40" "CD", 255, "[AB] b1 [] b1 [CD] $"},
+    {"AB\x81\x40" "CD", 255, "[AB] b1 [CD] $"},
+    {"AB\x81\x40\x81\x40" "CD", 255, "[AB] b1 [] b1 [CD] $"},
     // The second byte of a pair is never a blank, a line feed or an end.
-    {"x82_lf_X_sp_Y", "\x82\n" "X Y", 255, "[\\x82\\x0aX] b1 [Y] $"},
-    {"x82_sp_X_sp_Y", "\x82 X Y", 255, "[\\x82 X] b1 [Y] $"},
-    {"x95_bs_sp_x95_bs", "\x95\\ \x95\\", 255, "[\\x95\\] b1 [\\x95\\] $"},
-    {"A_x81_AB", "A\x81\x41" "B", 255, "[A\\x81AB] $"},
+    {"\x82\n" "X Y", 255, "[\\x82\\x0aX] b1 [Y] $"},
+    {"\x82 X Y", 255, "[\\x82 X] b1 [Y] $"},
+    {"\x95\\ \x95\\", 255, "[\\x95\\] b1 [\\x95\\] $"},
+    {"A\x81\x41" "B", 255, "[A\\x81AB] $"},
     // A carriage return between a lead byte and its partner is removed.
-    {"x82_cr_xa0_Z", "\x82\r\xa0Z", 255, "[\\x82\\xa0Z] $"},
+    {"\x82\r\xa0Z", 255, "[\\x82\\xa0Z] $"},
 // Tokens and lines where the fast scans of the block stop: plain bytes by
 // fours, katakana, pairs, a pair's partner behind a carriage return, the
 // full-width space, the limit, a Ctrl-Z.
-    {"ABCDEFGHIJ_sp_KL_lf limit 255", "ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] / $"},
-    {"xb6_xde_xbf_xde_xb3_star_sp_x_lf limit 255",
-     "\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] / $"},
-    {"x89_xe6_x91_x9c_star_dot_MAG_tab_v_lf limit 255",
-     "\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] / $"},
-    {"AB_x82_cr_xa0_CD_cr_lf limit 255", "AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] / $"},
-    {"ABCD_fwsp_EF_lf limit 255", "ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] / $"},
-    {"ABCDEFGH_lf limit 8", "ABCDEFGH\n", 8, "[ABCDEFGH] / $"},
-    {"ABCDEFGHI_lf_X_lf limit 8", "ABCDEFGHI\nX\n", 8, "! L [X] / $"},
-    {"ABCDEFG_x82_xa0_lf_X_lf limit 8", "ABCDEFG\x82\xa0\nX\n", 8, "! L [X] / $"},
-    {"ABCDEF_x82_xa0_sp_X_lf limit 8", "ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] / $"},
-    {"ABCDEFGH_xb6_sp_X_lf limit 8", "ABCDEFGH\xb6 X\n", 8, "! L $"},
-    {"ABCDEFGHIJKL_ctrlz_MN_lf limit 255", "ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
-    {"AB_nul_CD_sp_EF_lf limit 255", std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] / $"},
-    {"A_x80_x7f_bang_tilde_sp_B_lf limit 255",
-     "A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] / $"},
-    {"sp_sp_tab_lf_X limit 255", "  \t\nX", 255, "b3 [] / [X] $"},
+    {"ABCDEFGHIJ KL\n", 255, "[ABCDEFGHIJ] b1 [KL] / $"},
+    {"\xb6\xde\xbf\xde\xb3* x\n", 255, "[\\xb6\\xde\\xbf\\xde\\xb3*] b1 [x] / $"},
+    {"\x89\xe6\x91\x9c*.MAG\tv\n", 255, "[\\x89\\xe6\\x91\\x9c*.MAG] b1 [v] / $"},
+    {"AB\x82\r\xa0" "CD\r\n", 255, "[AB\\x82\\xa0CD] / $"},
+    {"ABCD\x81\x40" "EF\n", 255, "[ABCD] b1 [EF] / $"},
+    {"ABCDEFGH\n", 8, "[ABCDEFGH] / $"},
+    {"ABCDEFGHI\nX\n", 8, "! L [X] / $"},
+    {"ABCDEFG\x82\xa0\nX\n", 8, "! L [X] / $"},
+    {"ABCDEF\x82\xa0 X\n", 8, "[ABCDEF\\x82\\xa0] b1 [X] / $"},
+    {"ABCDEFGH\xb6 X\n", 8, "! L $"},
+    {"ABCDEFGHIJKL\x1aMN\n", 255, "[ABCDEFGHIJKL] $"},
+    {std::string("AB\0CD EF\n", 9), 255, "[AB\\x00CD] b1 [EF] / $"},
+    {"A\x80\x7f\x21~ B\n", 255, "[A\\x80\\x7f!~] b1 [B] / $"},
+    {"  \t\nX", 255, "b3 [] / [X] $"},
 };
 
 class lex_table : public platform_table<lex_case> {};
@@ -72,7 +68,9 @@ TEST_P(lex_table, reads_alike_at_every_read_size)
 }
 
 INSTANTIATE_TEST_SUITE_P(texts, lex_table, ::testing::ValuesIn(lex_cases),
-                         named(lex_cases));
+                         named(lex_cases, [](const lex_case &c) {
+                             return spelled(c.text) + "_limit_" + std::to_string(c.limit);
+                         }));
 
 TEST_F(reader, crlf_and_lf_files_read_alike_across_block_edges)
 {
@@ -92,7 +90,6 @@ TEST_F(reader, crlf_and_lf_files_read_alike_across_block_edges)
 // One read_token call on a poisoned buffer: where the terminator went (or
 // -1 for a null result) and what the stream delivers next.
 struct token_case {
-    const char *what;
     std::string text;
     i16 limit;
     int end;          // offset of the terminator, -1 for failure
@@ -100,31 +97,31 @@ struct token_case {
 };
 
 const token_case token_cases[] = {
-    {"ABCD_sp limit 4", "ABCD ", 4, 4, " "},
-    {"ABCD_lf_X limit 4", "ABCD\nX", 4, 4, "\nX"},
-    {"ABCD limit 4", "ABCD", 4, 4, ""},
-    {"ABCD_fwsp_X limit 4", "ABCD\x81\x40X", 4, 4, " X"},
-    {"ABCDE limit 4", "ABCDE", 4, -1, ""},
-    {"ABCDEF_sp_G limit 4", "ABCDEF G", 4, -1, "F G"},
-    {"ABC_x82_xa0_Z limit 4", "ABC\x82\xa0Z", 4, -1, "Z"},
-    {"AB_x82_xa0_sp limit 4", "AB\x82\xa0 ", 4, 4, " "},
-    {"x82_xa0_x82_xa0_x82_xa0 limit 4", "\x82\xa0\x82\xa0\x82\xa0", 4, -1, ""},
-    {"x82_xa0_x82_xa0_x82_xa0_X limit 4", "\x82\xa0\x82\xa0\x82\xa0X", 4, -1, "X"},
+    {"ABCD ", 4, 4, " "},
+    {"ABCD\nX", 4, 4, "\nX"},
+    {"ABCD", 4, 4, ""},
+    {"ABCD\x81\x40X", 4, 4, " X"},
+    {"ABCDE", 4, -1, ""},
+    {"ABCDEF G", 4, -1, "F G"},
+    {"ABC\x82\xa0Z", 4, -1, "Z"},
+    {"AB\x82\xa0 ", 4, 4, " "},
+    {"\x82\xa0\x82\xa0\x82\xa0", 4, -1, ""},
+    {"\x82\xa0\x82\xa0\x82\xa0X", 4, -1, "X"},
     // The end of a token is seen before the limit is.
-    {"ABC_fwsp limit 3", "ABC\x81\x40", 3, 3, " "},
-    {"empty limit 4", "", 4, -1, ""},
-    {"sp_X limit 4", " X", 4, 0, " X"},
-    {"lf_X limit 4", "\nX", 4, 0, "\nX"},
-    {"fwsp_X limit 4", "\x81\x40X", 4, 0, " X"},
-    {"fwsp_X limit 0", "\x81\x40X", 0, 0, " X"},
-    {"sp limit 0", " ", 0, 0, " "},
-    {"lf limit 0", "\n", 0, 0, "\n"},
-    {"A limit 0", "A", 0, -1, ""},
-    {"x82_xa0 limit 0", "\x82\xa0", 0, -1, ""},
-    {"A_sp limit 1", "A ", 1, 1, " "},
-    {"x82_xa0_sp limit 1", "\x82\xa0 ", 1, -1, " "},
-    {"x82_xa0_sp limit 2", "\x82\xa0 ", 2, 2, " "},
-    {"AB limit minus1", "AB", -1, -1, "B"},
+    {"ABC\x81\x40", 3, 3, " "},
+    {"", 4, -1, ""},
+    {" X", 4, 0, " X"},
+    {"\nX", 4, 0, "\nX"},
+    {"\x81\x40X", 4, 0, " X"},
+    {"\x81\x40X", 0, 0, " X"},
+    {" ", 0, 0, " "},
+    {"\n", 0, 0, "\n"},
+    {"A", 0, -1, ""},
+    {"\x82\xa0", 0, -1, ""},
+    {"A ", 1, 1, " "},
+    {"\x82\xa0 ", 1, -1, " "},
+    {"\x82\xa0 ", 2, 2, " "},
+    {"AB", -1, -1, "B"},
 };
 
 class token_table : public platform_table<token_case> {};
@@ -156,7 +153,9 @@ TEST_P(token_table, stores_at_most_the_limit)
 }
 
 INSTANTIATE_TEST_SUITE_P(limits, token_table, ::testing::ValuesIn(token_cases),
-                         named(token_cases));
+                         named(token_cases, [](const token_case &c) {
+                             return spelled(c.text) + "_limit_" + std::to_string(c.limit);
+                         }));
 
 TEST_F(reader, read_token_at_the_end_leaves_the_buffer_alone)
 {
@@ -193,7 +192,6 @@ TEST_F(reader, lead_byte_before_ctrl_z_is_a_bad_character)
 }
 
 struct blanks_case {
-    const char *what;
     std::string text;
     i16 count;
     std::string next;
@@ -201,23 +199,23 @@ struct blanks_case {
 };
 
 const blanks_case blanks_cases[] = {
-    {"tab_X", "\tX", 1, "X", false},
-    {"sp_sp_tab_sp_lf_X", "  \t \nX", 4, "\nX", false},
-    {"sp_sp_sp", "   ", 3, "", true},
-    {"lf_X", "\nX", 0, "\nX", false},
-    {"empty", "", 0, "", true},
-    {"X_sp", "X ", 0, "X ", false},
-    {"vt_ff_sp_X", "\x0b\x0c X", 3, "X", false},
-    {"sp_cr_sp_cr_X", " \r \rX", 2, "X", false},
-    {"sp_sp_x82_xa0", "  \x82\xa0", 2, "\x82\xa0", false},
+    {"\tX", 1, "X", false},
+    {"  \t \nX", 4, "\nX", false},
+    {"   ", 3, "", true},
+    {"\nX", 0, "\nX", false},
+    {"", 0, "", true},
+    {"X ", 0, "X ", false},
+    {"\x0b\x0c X", 3, "X", false},
+    {" \r \rX", 2, "X", false},
+    {"  \x82\xa0", 2, "\x82\xa0", false},
     // A full-width space is not a blank here: it stays whole and unread.
-    {"fwsp_X", "\x81\x40X", 0, "\x81\x40X", false},
-    {"sp_fwsp_X", " \x81\x40X", 1, "\x81\x40X", false},
+    {"\x81\x40X", 0, "\x81\x40X", false},
+    {" \x81\x40X", 1, "\x81\x40X", false},
     // The count stops at its largest value: it never wraps to 0.
-    {"sp32767_X", std::string(32767, ' ') + "X", 32767, "X", false},
-    {"sp32768_X", std::string(32768, ' ') + "X", 32767, "X", false},
-    {"sp65536_X", std::string(65536, ' ') + "X", 32767, "X", false},
-    {"tab65537", std::string(65537, '\t'), 32767, "", true},
+    {std::string(32767, ' ') + "X", 32767, "X", false},
+    {std::string(32768, ' ') + "X", 32767, "X", false},
+    {std::string(65536, ' ') + "X", 32767, "X", false},
+    {std::string(65537, '\t'), 32767, "", true},
 };
 
 class blanks_table : public platform_table<blanks_case> {};
@@ -232,22 +230,21 @@ TEST_P(blanks_table, counts_blanks_and_stops_before_the_rest)
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, blanks_table, ::testing::ValuesIn(blanks_cases),
-                         named(blanks_cases));
+                         named(blanks_cases, [](const blanks_case &c) { return spelled(c.text); }));
 
 struct line_case {
-    const char *what;
     std::string text, next;
     bool eof;
 };
 
 const line_case line_cases[] = {
-    {"abc_lf_X", "abc\nX", "X", false},
-    {"abc", "abc", "", true},
-    {"empty", "", "", true},
-    {"lf_lf_X", "\n\nX", "\nX", false},
-    {"a_x82_lf_X", "a\x82\nX", "X", false},  // the line feed ends the line even after a lead byte
-    {"ab_cr_lf_cd", "ab\r\ncd", "cd", false},
-    {"ab_ctrlz_lf_cd", "ab\x1a\ncd", "", true},
+    {"abc\nX", "X", false},
+    {"abc", "", true},
+    {"", "", true},
+    {"\n\nX", "\nX", false},
+    {"a\x82\nX", "X", false},  // the line feed ends the line even after a lead byte
+    {"ab\r\ncd", "cd", false},
+    {"ab\x1a\ncd", "", true},
 };
 
 class line_table : public platform_table<line_case> {};
@@ -262,7 +259,7 @@ TEST_P(line_table, passes_over_the_line)
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, line_table, ::testing::ValuesIn(line_cases),
-                         named(line_cases));
+                         named(line_cases, [](const line_case &c) { return spelled(c.text); }));
 
 TEST_F(reader, push_back_is_read_next_and_clears_the_end)
 {

@@ -12,21 +12,6 @@ class runner : public platform_test {};
 const char *const program = "C:\\TOOLS\\VXM.COM";
 const char *const comspec = "COMSPEC=C:\\DOS\\COMMAND.COM";
 
-// The run errors, written here independently of the program's texts.
-const std::string noent =
-    "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N"
-    "\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";   // 起動ファイル...
-const std::string nomem = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
-const std::string inval = "\x88\xf8\x90\x94\x82\xaa\x96\xb3\x8c\xf8\x82\xc5\x82\xb7.";
-const std::string too_big =
-    "\x88\xf8\x82\xab\x90\x94\x83\x8a\x83X\x83g\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7.";
-const std::string noexec =
-    "\x8e\xc0\x8ds\x89\xc2\x94\\\x8c`\x8e\xae\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
-
-// A line end, then 何かキーを押して下さい. and no line end after it.
-const std::string key_prompt =
-    "\r\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2.";
-
 struct error_case {
     const char *what;
     int code;
@@ -34,13 +19,13 @@ struct error_case {
 };
 
 const error_case error_cases[] = {
-    {"no such file", error_noent, noent},
-    {"no memory", error_nomem, nomem},
-    {"invalid argument", error_inval, inval},
-    {"too big", error_2big, too_big},
-    {"not a program", error_noexec, noexec},
-    {"another error", error_other, "Unknown error"},
-    {"a code past the others", error_other + 1, "Unknown error"},
+    {"no such file", error_noent, msg::noent},
+    {"no memory", error_nomem, msg::nomem},
+    {"invalid argument", error_inval, msg::inval},
+    {"too big", error_2big, msg::too_big},
+    {"not a program", error_noexec, msg::noexec},
+    {"another error", error_other, msg::unknown_error},
+    {"a code past the others", error_other + 1, msg::unknown_error},
 };
 
 class run_error_table : public platform_table<error_case> {};
@@ -145,7 +130,7 @@ TEST_F(runner, the_second_of_three_failing_stops_the_run_without_a_key_wait)
     fake().keys = {'x'};
     EXPECT_EQ(run_driver("-W\n*.MAG  one\n  two\n  three\n"), 1);
     EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two"}));
-    EXPECT_EQ(shown(fake().err), shown(noexec));
+    EXPECT_EQ(shown(fake().err), shown(msg::noexec));
     EXPECT_EQ(fake().out, "");
     EXPECT_EQ(fake().polls, 0);
 }
@@ -159,7 +144,7 @@ TEST_F(runner, a_first_line_that_cannot_start_stops_at_once)
     EXPECT_EQ(fake_run({program, "PIC.MAG"}), 1);
     EXPECT_TRUE(fake().starts.empty());   // "command" is not tried instead
     EXPECT_TRUE(fake().probes.empty());
-    EXPECT_EQ(shown(fake().err), shown(noent));
+    EXPECT_EQ(shown(fake().err), shown(msg::noent));
 }
 
 TEST_F(runner, the_key_wait_follows_the_children)
@@ -167,7 +152,7 @@ TEST_F(runner, the_key_wait_follows_the_children)
     fake().later_keys = {{3, 'k'}};
     EXPECT_EQ(run_driver("-W\n*.MAG  one\n  two\n"), 0);
     EXPECT_EQ(fake().starts.size(), 2u);
-    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(shown(fake().out), shown(msg::key_prompt));
     EXPECT_EQ(fake().events, (std::vector<std::string>{"batch", "exec", "exec", "out", "key"}));
 }
 
@@ -181,7 +166,7 @@ TEST_F(runner, keys_before_the_prompt_are_thrown_away_and_do_not_end_the_wait)
     EXPECT_EQ(fake().later_read, 1);
     EXPECT_GE(fake().polls, 10);
     EXPECT_EQ(fake().events, (std::vector<std::string>{"key", "key", "out", "key"}));
-    EXPECT_EQ(shown(fake().out), shown(key_prompt));
+    EXPECT_EQ(shown(fake().out), shown(msg::key_prompt));
 }
 
 TEST_F(runner, the_wait_takes_the_second_code_and_later_keys_too)
@@ -199,7 +184,7 @@ TEST_F(runner, the_prompt_goes_out_before_the_wait_on_a_buffered_stdout)
     fake().later_keys = {{2, 'k'}};
     out_text(handle_stdout, "listing\n");
     wait_for_key();
-    EXPECT_EQ(shown(fake().out), shown("listing\r\n" + key_prompt));
+    EXPECT_EQ(shown(fake().out), shown("listing\r\n" + msg::key_prompt));
     EXPECT_EQ(fake().events.front(), "out");
 }
 

@@ -9,18 +9,16 @@ namespace {
 class listing : public platform_test {};
 
 struct listing_case {
-    const char *what;
     std::vector<std::string> tokens;
     std::string out;
 };
 
 const listing_case listing_cases[] = {
-    {"magview_C_colon_bs_PIC_bs_GIRL_dot_MAG",
-     {"magview", "C:\\PIC\\GIRL.MAG"}, "magview C:\\PIC\\GIRL.MAG \r\n"},
-    {"view_PIC_dot_MAG_empty", {"view", "PIC.MAG", ""}, "view PIC.MAG  \r\n"},
-    {"empty", {""}, " \r\n"},
-    {"none", {}, "\r\n"},
-    {"a_tab_b_x81_A", {"a\tb", "\x81\x41"}, "a\tb \x81\x41 \r\n"},
+    {{"magview", "C:\\PIC\\GIRL.MAG"}, "magview C:\\PIC\\GIRL.MAG \r\n"},
+    {{"view", "PIC.MAG", ""}, "view PIC.MAG  \r\n"},
+    {{""}, " \r\n"},
+    {{}, "\r\n"},
+    {{"a\tb", "\x81\x41"}, "a\tb \x81\x41 \r\n"},
 };
 
 class listing_table : public platform_table<listing_case> {};
@@ -46,7 +44,9 @@ TEST_P(listing_table, writes_each_token_and_a_blank)
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, listing_table, ::testing::ValuesIn(listing_cases),
-                         named(listing_cases));
+                         named(listing_cases, [](const listing_case &c) {
+                             return spelled(c.tokens);
+                         }));
 
 TEST_F(listing, list_command_writes_through_to_a_device)
 {

@@ -15,40 +15,39 @@ static i16 split_tail(const char *text, const char **part, u16 *length)
 namespace {
 
 struct tail_case {
-    const char *what;
     const char *text;
     i16 kind;
     const char *part;  // as split cuts it; unused for tail_unknown
 };
 
 const tail_case tail_cases[] = {
-    {"star_dot_MAG", "*.MAG", tail_ext, ".MAG"},
-    {"C_colon_bs_PIC_bs_star_dot_MAG", "C:\\PIC\\*.MAG", tail_ext, ".MAG"},
-    {"dot_dot_bs_star_dot_PI", "..\\*.PI", tail_ext, ".PI"},
-    {"A_colon_star_dot_Q4", "A:*.Q4", tail_ext, ".Q4"},
-    {"star_dot_JPEG", "*.JPEG", tail_ext, ".JPE"},
-    {"sp_sp_GIRL_dot_MAG", "  GIRL.MAG", tail_ext, ".MAG"},
-    {"A_dot_C_sp", "A.C ", tail_ext, ".C "},
-    {"A_dot_B_dot_C", "A.B.C", tail_ext, ".C"},
-    {"AB_colon_C_dot_TXT", "AB:C.TXT", tail_ext, ".TXT"},
-    {"x95_bs_dot_MAG", "\x95\x5c.MAG", tail_ext, ".MAG"},
-    {"star", "*", tail_name, "*"},
-    {"README", "README", tail_name, "README"},
-    {"LONGFILENAME", "LONGFILENAME", tail_name, "LONGFILE"},
-    {"semi", ";", tail_name, ";"},
-    {"sp_sp_semi_minus_minus_minus", "  ;---", tail_name, ";---"},
-    {"x82_xa0_x82_xa0", "\x82\xa0\x82\xa0", tail_name, "\x82\xa0\x82\xa0"},
-    {"empty", "", tail_name, ""},
-    {"sp_sp_sp", "   ", tail_name, ""},
+    {"*.MAG", tail_ext, ".MAG"},
+    {"C:\\PIC\\*.MAG", tail_ext, ".MAG"},
+    {"..\\*.PI", tail_ext, ".PI"},
+    {"A:*.Q4", tail_ext, ".Q4"},
+    {"*.JPEG", tail_ext, ".JPE"},
+    {"  GIRL.MAG", tail_ext, ".MAG"},
+    {"A.C ", tail_ext, ".C "},
+    {"A.B.C", tail_ext, ".C"},
+    {"AB:C.TXT", tail_ext, ".TXT"},
+    {"\x95\x5c.MAG", tail_ext, ".MAG"},
+    {"*", tail_name, "*"},
+    {"README", tail_name, "README"},
+    {"LONGFILENAME", tail_name, "LONGFILE"},
+    {";", tail_name, ";"},
+    {"  ;---", tail_name, ";---"},
+    {"\x82\xa0\x82\xa0", tail_name, "\x82\xa0\x82\xa0"},
+    {"", tail_name, ""},
+    {"   ", tail_name, ""},
     // A separator or colon behind the last period, or a period at the end:
     // only the whole split can tell.
-    {"DIR_dot_EXT_bs_NAME", "DIR.EXT\\NAME", tail_unknown, nullptr},
-    {"C_colon_bs_PIC_bs", "C:\\PIC\\", tail_unknown, nullptr},
-    {"C_colon", "C:", tail_unknown, nullptr},
-    {"A_dot_x95_bs", "A.\x95\x5c", tail_unknown, nullptr},
-    {"NAME_dot", "NAME.", tail_unknown, nullptr},
-    {"dot_dot", "..", tail_unknown, nullptr},
-    {"C_colon_bs_PIC_bs_dot_dot", "C:\\PIC\\..", tail_unknown, nullptr},
+    {"DIR.EXT\\NAME", tail_unknown, nullptr},
+    {"C:\\PIC\\", tail_unknown, nullptr},
+    {"C:", tail_unknown, nullptr},
+    {"A.\x95\x5c", tail_unknown, nullptr},
+    {"NAME.", tail_unknown, nullptr},
+    {"..", tail_unknown, nullptr},
+    {"C:\\PIC\\..", tail_unknown, nullptr},
 };
 
 class tail_table : public ::testing::TestWithParam<tail_case> {};
@@ -66,7 +65,7 @@ TEST_P(tail_table, tells_a_part_from_the_end)
 }
 
 INSTANTIATE_TEST_SUITE_P(patterns, tail_table, ::testing::ValuesIn(tail_cases),
-                         named(tail_cases));
+                         named(tail_cases, [](const tail_case &c) { return spelled(c.text); }));
 
 // Whatever split_tail tells agrees with the whole split.
 void expect_agrees(const std::string &text)

@@ -7,23 +7,23 @@
 namespace {
 
 struct find_case {
-    const char *what;
     std::string bytes;
     u8 c;
     u16 expected;
 };
 
 const find_case find_cases[] = {
-    {"find x in empty", "", 'x', 0},
-    {"find x in x", "x", 'x', 0},
-    {"find a in abc", "abc", 'a', 0},
-    {"find c in abc", "abc", 'c', 2},
-    {"find z in abc", "abc", 'z', 3},
-    {"find n in a_lf_b_lf", "a\nb\n", '\n', 1},
-    {"find 0 in a_nul_b", std::string("a\0b", 3), 0, 1},
-    {"find 0xfe in xff_xfe", "\xff\xfe", 0xfe, 1},
-    {"find 0x1a in a511_ctrlz", std::string(511, 'a') + "\x1a", 0x1a, 511},
-    {"find 0x1a in a512", std::string(512, 'a'), 0x1a, 512},
+    // The offset of the first byte sought, or the count when there is none.
+    {"", 'x', 0},
+    {"x", 'x', 0},
+    {"abc", 'a', 0},
+    {"abc", 'c', 2},
+    {"abc", 'z', 3},
+    {"a\nb\n", '\n', 1},
+    {std::string("a\0b", 3), 0, 1},
+    {"\xff\xfe", 0xfe, 1},
+    {std::string(511, 'a') + "\x1a", 0x1a, 511},
+    {std::string(512, 'a'), 0x1a, 512},
 };
 
 class find_table : public ::testing::TestWithParam<find_case> {};
@@ -36,7 +36,9 @@ TEST_P(find_table, gives_the_first_offset_or_the_count)
 }
 
 INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases),
-                         named(find_cases));
+                         named(find_cases, [](const find_case &c) {
+                             return spelled(std::string(1, (char)c.c)) + "_in_" + spelled(c.bytes);
+                         }));
 
 TEST(find_byte, looks_at_no_byte_beyond_the_count)
 {
@@ -70,21 +72,22 @@ std::string delivered(const std::string &text, int chunk)
 }
 
 struct delivery_case {
-    const char *what;
     std::string text, bytes;
 };
 
 const delivery_case delivery_cases[] = {
-    {"empty", "", ""},
-    {"AB_cr_lf_CD", "AB\r\nCD", "AB\nCD"},
-    {"AB_ctrlz_CD", "AB\x1a" "CD", "AB"},
-    {"ctrlz_AB", "\x1a" "AB", ""},
-    {"AB_ctrlz", "AB\x1a", "AB"},
-    {"A_ctrlz_ctrlz_B", "A\x1a\x1a" "B", "A"},
-    {"AB_pair_split_by_cr_CD_cr", "AB\x82\r\xa0" "CD\r", "AB\x82\xa0" "CD"},
-    {"cr_cr_cr", "\r\r\r", ""},
-    {"x700_ctrlz_tail", std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
-    {"y1024", std::string(1024, 'y'), std::string(1024, 'y')},
+    // Carriage returns are dropped, one between a lead byte and its partner
+    // too; the first Ctrl-Z ends the text, also past the first block.
+    {"", ""},
+    {"AB\r\nCD", "AB\nCD"},
+    {"AB\x1a" "CD", "AB"},
+    {"\x1a" "AB", ""},
+    {"AB\x1a", "AB"},
+    {"A\x1a\x1a" "B", "A"},
+    {"AB\x82\r\xa0" "CD\r", "AB\x82\xa0" "CD"},
+    {"\r\r\r", ""},
+    {std::string(700, 'x') + "\x1a" "tail", std::string(700, 'x')},
+    {std::string(1024, 'y'), std::string(1024, 'y')},
 };
 
 class delivery_table : public platform_table<delivery_case> {};
@@ -98,7 +101,9 @@ TEST_P(delivery_table, gives_the_bytes_up_to_the_first_ctrl_z_without_carriage_r
 }
 
 INSTANTIATE_TEST_SUITE_P(texts, delivery_table, ::testing::ValuesIn(delivery_cases),
-                         named(delivery_cases));
+                         named(delivery_cases, [](const delivery_case &c) {
+                             return spelled(c.text);
+                         }));
 
 class stream : public platform_test {};
 
