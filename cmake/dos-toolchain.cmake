@@ -12,31 +12,28 @@ set(CMAKE_RANLIB gcc-ranlib)
 # No C library to link a test program against.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# -malign-data=abi: arrays keep their own alignment instead of 32 bytes,
-# which only padded the texts. -Oz and the -fno-* passes below each made
-# the image smaller, as measured on build/VXM.BIN: in .code16gcc nearly
-# every instruction carries size prefixes, so code hoisting, loop-invariant
-# and store motion, partial redundancy elimination and saves around calls
-# cost more bytes than they save. The passes from -fno-peephole2 on were
-# chosen on the packed build/VXM.COM, which is what counts: a few make
-# VXM.BIN larger yet its packed form smaller, with code that repeats
-# itself more; value-range driven rewrites, once off, now make it smaller. -mrtd: a function takes its stack arguments off
-# itself, so no caller adjusts the stack after the call (the assembly
-# calls only functions without arguments). The same flags go to the link,
-# where LTO compiles the program. -B: the assembler is tools/shortcall/as,
-# which gives 16-bit calls and returns to the functions that take no stack
-# arguments (a call three bytes shorter, a return one); it needs the
-# program as one unit, hence one LTO partition.
+# The compiler's own switches for a freestanding 16-bit program: -m16 and
+# -march=i386 for the target, no C library, exceptions, RTTI, unwind
+# tables, PIC, stack protector or guarded statics, and no built-in
+# functions in place of ours. --param=min-pagesize=0: the PSP lies at
+# address 0, which is no null pointer here. One section a function and a
+# datum, so that the link drops what nothing uses and the linker script
+# can place single buffers (src/dos/com.ld). Sizes below are of
+# build/VXM.COM, each switch taken out of this set alone.
+# -Oz: optimise for size; every instruction here carries size prefixes.
+# -mregparm=3 -mrtd: arguments in registers, the callee takes its stack
+# arguments off (36 bytes; -mregparm changes nothing under LTO, which
+# already passes local functions' arguments in registers, but keeps
+# every function on one convention). -mpreferred-stack-boundary=2: no
+# padding of frames to 16 bytes (196 bytes). -flto: the program compiled
+# as one unit at the link (2,456 bytes). -malign-data=abi: arrays keep
+# their own alignment instead of 32 bytes, which only padded the texts
+# (156 bytes).
 set(CMAKE_CXX_FLAGS_INIT
-    "-B${CMAKE_CURRENT_LIST_DIR}/../tools/shortcall/ -flto-partition=one -m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
--fno-caller-saves -fno-tree-pre \
--fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
--fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability \
--fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -fno-tree-ccp -mregparm=3 -mrtd -fomit-frame-pointer \
--mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
--fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
--fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
---param=min-pagesize=0 -flto -std=c++17 -Wall -Wextra -Werror")
+    "-m16 -march=i386 -Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -malign-data=abi \
+-ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-pic \
+-fno-stack-protector -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
+--param=min-pagesize=0 -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \
