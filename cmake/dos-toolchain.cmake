@@ -12,28 +12,44 @@ set(CMAKE_RANLIB gcc-ranlib)
 # No C library to link a test program against.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# The compiler's own switches for a freestanding 16-bit program: -m16 and
-# -march=i386 for the target, no C library, exceptions, RTTI, unwind
+# The switches that make a freestanding 16-bit program: -m16 and
+# -march=i386 for the target; no C library, exceptions, RTTI, unwind
 # tables, PIC, stack protector or guarded statics, and no built-in
-# functions in place of ours. --param=min-pagesize=0: the PSP lies at
-# address 0, which is no null pointer here. One section a function and a
-# datum, so that the link drops what nothing uses and the linker script
-# can place single buffers (src/dos/com.ld). Sizes below are of
-# build/VXM.COM, each switch taken out of this set alone.
-# -Oz: optimise for size; every instruction here carries size prefixes.
-# -mregparm=3 -mrtd: arguments in registers, the callee takes its stack
-# arguments off (36 bytes; -mregparm changes nothing under LTO, which
-# already passes local functions' arguments in registers, but keeps
-# every function on one convention). -mpreferred-stack-boundary=2: no
-# padding of frames to 16 bytes (196 bytes). -flto: the program compiled
-# as one unit at the link (2,456 bytes). -malign-data=abi: arrays keep
-# their own alignment instead of 32 bytes, which only padded the texts
-# (156 bytes).
+# functions in place of ours; --param=min-pagesize=0, as the PSP lies at
+# address 0, which is no null pointer here.
+#
+# The others are choices, each with what it buys as measured on
+# build/VXM.COM with that switch alone taken out (bench/run_bench.py
+# lists them on every run), and, where it changes the speed, the
+# instructions of `VXM -t` finding the last of 1,000 entries
+# (bench/profile.py; DOSBox's fixed cycles charge the same):
+#   -Oz                 optimise for size (72 bytes against -Os, which
+#                       takes 0.2% fewer instructions)
+#   -mregparm=3 -mrtd   arguments in registers, and the callee takes its
+#                       stack arguments off (-mrtd 40 bytes; -mregparm
+#                       nothing under LTO, which passes local functions'
+#                       arguments in registers anyway)
+#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (12)
+#   -flto               the program compiled as one unit (2,296 bytes)
+#   -fomit-frame-pointer  no BP frame in every function, off at -Oz
+#                       (492 bytes, 4.2% fewer instructions)
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes (128)
+#   -ffunction-sections -fdata-sections  one section a function and a
+#                       datum: src/dos/com.ld places single buffers by
+#                       section and leaves them unzeroed (580 fewer
+#                       instructions; 4 bytes more)
+#   -fno-if-conversion  branches kept, not turned into flag arithmetic
+#                       (40 bytes, 1.1% fewer instructions)
+#   -fno-tree-dominator-opts  (0.5% fewer instructions; 16 bytes more)
+#   -fno-tree-copy-prop (16 bytes)
+#   -fno-tree-loop-im   loop invariants left in their loops (116 bytes)
+#   -fno-jump-tables    switches as compares (68 bytes)
 set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -malign-data=abi \
--ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-pic \
--fno-stack-protector -fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
---param=min-pagesize=0 -std=c++17 -Wall -Wextra -Werror")
+    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+-fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \
+-Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -malign-data=abi \
+-ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-dominator-opts \
+-fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \
