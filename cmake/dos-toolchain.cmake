@@ -44,12 +44,13 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #   -fno-tree-copy-prop (16 bytes)
 #   -fno-tree-loop-im   loop invariants left in their loops (116 bytes)
 #   -fno-jump-tables    switches as compares (68 bytes)
+#   -fno-tree-tail-merge  (0.3% fewer instructions, the same size)
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \
 -Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -malign-data=abi \
 -ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-dominator-opts \
--fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -std=c++17 -Wall -Wextra -Werror")
+-fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -fno-tree-tail-merge -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \
