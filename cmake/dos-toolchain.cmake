@@ -26,31 +26,30 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #   -Oz                 optimise for size (72 bytes against -Os, which
 #                       takes 0.2% fewer instructions)
 #   -mregparm=3 -mrtd   arguments in registers, and the callee takes its
-#                       stack arguments off (-mrtd 40 bytes; -mregparm
+#                       stack arguments off (-mrtd 36 bytes; -mregparm
 #                       nothing under LTO, which passes local functions'
 #                       arguments in registers anyway)
-#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (12)
-#   -flto               the program compiled as one unit (2,296 bytes)
-#   -fomit-frame-pointer  no BP frame in every function, off at -Oz
-#                       (492 bytes, 4.2% fewer instructions)
-#   -malign-data=abi    arrays at their own alignment, not 32 bytes (128)
+#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (8)
+#   -flto               the program compiled as one unit (2,300 bytes)
+#   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
+#                       (480 bytes, for 0.1% more instructions)
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes (120)
 #   -ffunction-sections -fdata-sections  one section a function and a
 #                       datum: src/dos/com.ld places single buffers by
-#                       section and leaves them unzeroed (580 fewer
-#                       instructions; 4 bytes more)
+#                       section and leaves them unzeroed (0.2% fewer
+#                       instructions, for 4 bytes)
 #   -fno-if-conversion  branches kept, not turned into flag arithmetic
-#                       (40 bytes, 1.1% fewer instructions)
-#   -fno-tree-dominator-opts  (0.5% fewer instructions; 16 bytes more)
-#   -fno-tree-copy-prop (16 bytes)
-#   -fno-tree-loop-im   loop invariants left in their loops (116 bytes)
+#                       (44 bytes, 0.2% fewer instructions)
+#   -fno-tree-tail-merge  (8 bytes, 0.3% fewer instructions)
+#   -fno-tree-copy-prop (12 bytes)
+#   -fno-tree-loop-im   loop invariants left in their loops (132 bytes)
 #   -fno-jump-tables    switches as compares (68 bytes)
-#   -fno-tree-tail-merge  (0.3% fewer instructions, the same size)
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \
 -Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -malign-data=abi \
--ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-dominator-opts \
--fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -fno-tree-tail-merge -std=c++17 -Wall -Wextra -Werror")
+-ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-tail-merge \
+-fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \
