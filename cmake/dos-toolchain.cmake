@@ -30,7 +30,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #                       nothing under LTO, which passes local functions'
 #                       arguments in registers anyway)
 #   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (8)
-#   -flto               the program compiled as one unit (2,300 bytes)
+#   -flto               the program compiled as one unit (2,312 bytes)
 #   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
 #                       (480 bytes, for 0.1% more instructions)
 #   -malign-data=abi    arrays at their own alignment, not 32 bytes (120)
