@@ -152,8 +152,7 @@ static u16 take_environment(u16 *path_offset)
     return (u16)((bss_end + n + 15u) / 16u);
 }
 
-// Out of line: inlined it costs the image bytes.
-__attribute__((noinline)) static void shrink_memory(u16 paragraphs)
+static void shrink_memory(u16 paragraphs)
 {
     dos_regs4 r = {0x4A00, paragraphs, 0, 0};
     dos_call(r, in_bx);   // ES is our PSP
