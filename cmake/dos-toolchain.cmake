@@ -30,10 +30,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #                       nothing under LTO, which passes local functions'
 #                       arguments in registers anyway)
 #   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (8)
-#   -flto               the program compiled as one unit (2,312 bytes)
+#   -flto               the program compiled as one unit (2,316 bytes)
 #   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
-#                       (480 bytes, for 0.1% more instructions)
-#   -malign-data=abi    arrays at their own alignment, not 32 bytes (120)
+#                       (484 bytes, for 0.1% more instructions)
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes (140)
 #   -ffunction-sections -fdata-sections  one section a function and a
 #                       datum: src/dos/com.ld places single buffers by
 #                       section and leaves them unzeroed (0.2% fewer
