@@ -13,12 +13,9 @@ Two floors: FLOOR.COM adds up every byte in a C loop (about five
 instructions a byte); TFLOOR.COM, the tight floor, counts the line ends of
 each block with repne scasb (about one emulated cycle a byte).
 
-The start-up is parted on the one-entry configuration: the packed VXM.COM,
-its unpacked image VXM.BIN started as a .COM, and the phase variants
-VXMS0-4.COM (the unpacked launcher built with VXM_STOP_AT=n), each in a
-directory of its own as VXM.COM so that it looks for the same VXM.CFG.
-The unpacked image is timed on every configuration too: what the launcher
-would take if it did not have to fit its file into 8 KiB.
+The one-entry configuration gives the launcher's fixed cost: its start,
+finding and opening the configuration, and the listing. Where that goes
+by function, bench/profile.py counts from the link map.
 """
 
 import os
@@ -95,9 +92,6 @@ def write_tree(work, build_dir, files):
     shutil.copyfile(os.path.join(build_dir, "VXM.COM"), os.path.join(c, "VXM.COM"))
     for helper in ("TICK.COM", "FLOOR.COM", "TFLOOR.COM"):
         shutil.copyfile(os.path.join(build_dir, helper), os.path.join(y, helper))
-    for d, image in phase_programs():
-        os.makedirs(os.path.join(c, d))
-        shutil.copyfile(os.path.join(build_dir, image), os.path.join(c, d, "VXM.COM"))
     for name, data in files:
         os.makedirs(os.path.join(c, name))
         with open(os.path.join(c, name, "VXM.CFG"), "wb") as f:
@@ -105,32 +99,11 @@ def write_tree(work, build_dir, files):
     return c, y
 
 
-# Start-up phases: directory on C:, image, what the run has done when it ends.
-PHASES = [
-    ("SU", "VXM.BIN", "the whole run, unpacked"),
-    ("S0", "VXMS0.COM", "loaded, ends at its first instruction"),
-    ("S1", "VXMS1.COM", "storage zeroed"),
-    ("S2", "VXMS2.COM", "start-up done (environment, memory, arguments)"),
-    ("S3", "VXMS3.COM", "options read, configuration found and open"),
-    ("S4", "VXMS4.COM", "entry matched"),
-]
-
-
-def phase_programs():
-    return [(d, image) for d, image, _ in PHASES]
-
-
 def batch_lines(names, min_ticks, reads_dir):
     lines = ["@echo off", "c:"]
     tick = "Y:\\TICK.COM %d " % min_ticks
     lines += ["cd \\EMPTY", tick + "Y:\\FLOOR.COM C:\\EMPTY\\VXM.CFG > Y:\\OUT\\TF_EMPTY.TXT",
               tick + "Y:\\TFLOOR.COM C:\\EMPTY\\VXM.CFG > Y:\\OUT\\TT_EMPTY.TXT"]
-    if "N1" in names:
-        lines.append("cd \\N1")
-        lines.append("C:\\SU\\VXM.COM -t %s > Y:\\OUT\\VSU.TXT" % gen_config.TARGET)
-        for d, _, _ in PHASES:
-            lines.append(tick + "C:\\%s\\VXM.COM -t %s > Y:\\OUT\\T%s.TXT"
-                         % (d, gen_config.TARGET, d))
     # Result files by number: DOS would cut longer names to 8.3.
     for i, d in enumerate(names):
         lines += [
@@ -140,9 +113,6 @@ def batch_lines(names, min_ticks, reads_dir):
             "Y:\\FLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\F%d.TXT" % (d, i),
             "Y:\\TFLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\G%d.TXT" % (d, i),
             tick + "C:\\VXM.COM -t %s > Y:\\OUT\\TV%d.TXT" % (gen_config.TARGET, i),
-            # The unpacked image, for what the unpacking costs at each size.
-            "C:\\SU\\VXM.COM -t %s > Y:\\OUT\\U%d.TXT" % (gen_config.TARGET, i),
-            tick + "C:\\SU\\VXM.COM -t %s > Y:\\OUT\\TU%d.TXT" % (gen_config.TARGET, i),
             tick + "Y:\\FLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\TF%d.TXT" % (d, i),
             tick + "Y:\\TFLOOR.COM C:\\%s\\VXM.CFG > Y:\\OUT\\TG%d.TXT" % (d, i),
         ]
@@ -169,21 +139,13 @@ def run(build_dir, sizes, min_ticks=100, cycles=10000, breakdown=10000):
         conf = os.path.join(work, "dosbox.conf")
         with open(conf, "w") as f:
             f.write(DOSBOX_CONF.format(cycles=cycles, c=c, y=y))
-        measurements = 3 + 4 * len(names) + len(PHASES)
+        measurements = 3 + 3 * len(names)
         timeout = 120 + measurements * min_ticks * TICK_MS / 1000 * 4
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
         result = collect(y, files)
         result["reads"] = timing(y, "TR.TXT", result["problems"]) if reads_dir else None
-        result["phases"] = {}
-        if "N1" in names:
-            listing = read_text(os.path.join(y, "OUT", "VSU.TXT")) or ""
-            if "zzview " + gen_config.TARGET not in listing:
-                result["problems"].append("the unpacked image did not list the entry: %r"
-                                          % listing)
-            for d, _, _ in PHASES:
-                result["phases"][d] = timing(y, "T%s.TXT" % d, result["problems"])
         result.update(cycles=cycles, min_ticks=min_ticks, breakdown=breakdown)
         return result
     finally:
@@ -211,10 +173,6 @@ def collect(y, files):
         listing = read_text(os.path.join(y, "OUT", "V%d.TXT" % i)) or ""
         if "zzview " + gen_config.TARGET not in listing:
             problems.append("%s: the launcher did not list the last entry: %r" % (name, listing))
-        unpacked_out = read_text(os.path.join(y, "OUT", "U%d.TXT" % i)) or ""
-        if "zzview " + gen_config.TARGET not in unpacked_out:
-            problems.append("%s: the unpacked image did not list the last entry: %r"
-                            % (name, unpacked_out))
         floor_out = read_text(os.path.join(y, "OUT", "F%d.TXT" % i)) or ""
         if "bytes=%d " % len(data) not in floor_out:
             problems.append("%s: the floor did not read the whole file: %r" % (name, floor_out))
@@ -227,7 +185,6 @@ def collect(y, files):
             "bytes": len(data),
             "patterns": gen_config.pattern_lines(data),
             "vxm": timing(y, "TV%d.TXT" % i, problems),
-            "unpacked": timing(y, "TU%d.TXT" % i, problems),
             "floor": timing(y, "TF%d.TXT" % i, problems),
             "tight": timing(y, "TG%d.TXT" % i, problems),
         })

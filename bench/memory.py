@@ -14,7 +14,11 @@ runs, measured in DOSBox, and printed as Markdown.
    use; its place from VXM.map) was ever written, at each child start,
    over a few runs that go different ways: the resident part's 256 bytes
    in its runs, the launcher's own stack in the runs that keep it whole.
-3. The largest program each way can start: a small .EXE whose minimum
+3. The memory the launcher's own start needs: the least block, searched
+   for, in which HOLE.COM (tests/dos_helpers) can start 'VXM -t' with the
+   default environment (the strings the probe receives from XRUN) and
+   the run lists its entry.
+4. The largest program each way can start: a small .EXE whose minimum
    allocation is searched for, started alone, as an overlay and as a
    child. An overlay start that passes the launcher's own check but that
    DOS still refuses ends with status 2; the band where that happens is
@@ -41,6 +45,8 @@ PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 GOAL_OVERLAY = 1024
 GOAL_CHILD = 1536
+GOAL_START = 17 * 1024
+VXM_PATH = "C:\\TOOLS\\VXM.COM"
 RESIDENT_STACK = 256
 # Ten lines of 108 batch bytes each overflow the batch (1,024 bytes).
 LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
@@ -177,14 +183,57 @@ def outcome(kind, result):
     return {42: "started", 2: "ended with 2", 1: "refused"}.get(result.status, repr(result.raw_status))
 
 
-def search(build_dir, kinds, lo=0x100, hi=0xA000, points=24):
+def default_environment(build_dir):
+    """The strings of the environment a program receives when nothing is
+    changed."""
+    r = run_cases(build_dir, [Case("default environment", tail=" /c view", run=PROBE,
+                                   programs={"\\BIN\\PROBE.COM": "PROBE"})])[0]
+    if not r.runs:
+        raise RuntimeError("the probe did not run (status %r)" % r.raw_status)
+    return r.runs[0].env
+
+
+def hole_case(strings, paragraphs):
+    # HOLE's start-up splits its tail like the launcher's: quotes keep blanks.
+    quoted = "".join(('"%s" ' if " " in x or "\t" in x else "%s ") % x for x in strings)
+    tail = " %d %s-- %s -t PIC.MAG" % (paragraphs, quoted, VXM_PATH)
+    return Case("start in %d paragraphs" % paragraphs, run="C:\\BIN\\HOLE.COM", tail=tail,
+                programs={"\\BIN\\HOLE.COM": "HOLE", "\\TOOLS\\VXM.COM": "VXM"},
+                files={"\\TOOLS\\VXM.cfg": "*.MAG  view $a\r\n"})
+
+
+def hole_outcome(result):
+    out = result.stdout or b""
+    if result.status == 0 and b"view PIC.MAG" in out and b"chain=ok" in out:
+        return "started"
+    if result.status == 1 and b"chain=ok" in out:
+        return "refused"
+    return "failed: status %r, %r" % (result.raw_status, out)
+
+
+def start_need(build_dir, strings):
+    """The fewest paragraphs in which the launcher starts, and every
+    outcome seen on the way."""
+    # Below the file's own size DOS cannot load it whole: no start to judge.
+    loads = (os.path.getsize(os.path.join(build_dir, "VXM.COM")) + 0x100 + 15) // 16
+    best, seen = search(build_dir, ["hole"], lo=loads, hi=0x1000,
+                        make=lambda kind, v: hole_case(strings, v),
+                        judge=lambda kind, r: hole_outcome(r), lower=("refused",),
+                        upper_only=True)
+    return best[("hole", ("refused",))] + 1, seen
+
+
+def search(build_dir, kinds, lo=0x100, hi=0xA000, points=24, make=None, judge=None,
+           lower=("started",), upper_only=False):
     """For each kind and each boundary, the last value that is still on the
     lower side, by rounds of evenly spread points in one DOSBox start."""
+    make = make or exe_case
+    judge = judge or outcome
     # (kind, lower outcomes) -> [lo, hi]: lo known on the lower side, hi not.
     searches = {}
     for kind in kinds:
-        searches[(kind, ("started",))] = [lo, hi]
-        if kind == "overlay":
+        searches[(kind, lower)] = [lo, hi]
+        if kind == "overlay" and not upper_only:
             searches[(kind, ("started", "ended with 2"))] = [lo, hi]
     seen = {}
     while any(b - a > 1 for a, b in searches.values()):
@@ -193,9 +242,9 @@ def search(build_dir, kinds, lo=0x100, hi=0xA000, points=24):
             step = max(1, (b - a) // points)
             wanted.update((kind, v) for v in range(a + step, b, step))
         wanted = sorted(w for w in wanted if w not in seen)
-        results = run_cases(build_dir, [exe_case(k, v) for k, v in wanted])
+        results = run_cases(build_dir, [make(k, v) for k, v in wanted])
         for (kind, v), r in zip(wanted, results):
-            seen[(kind, v)] = outcome(kind, r)
+            seen[(kind, v)] = judge(kind, r)
         for (kind, lower), bounds in searches.items():
             for (k, v), o in sorted(seen.items()):
                 if k != kind or not bounds[0] < v < bounds[1]:
@@ -249,11 +298,7 @@ def main():
         kib(held["child, 2 command lines"]), kib(GOAL_CHILD), "met" if ok_child else "NOT MET"))
 
     bss = map_symbol(build_dir, "__bss_end") - map_symbol(build_dir, "__bss_start")
-    # The image in memory: VXM.BIN, which VXM.COM unpacks at start.
-    image_file = os.path.join(build_dir, "VXM.BIN")
-    if not os.path.exists(image_file):
-        image_file = os.path.join(build_dir, "VXM.COM")
-    image = os.path.getsize(image_file)
+    image = os.path.getsize(os.path.join(build_dir, "VXM.COM"))
     resident = map_symbol(build_dir, "overlay_resident_end") - map_symbol(build_dir,
                                                                           "overlay_resident_start")
     child_part = resident_stack(build_dir) - map_symbol(build_dir, "child_resident")
@@ -275,6 +320,21 @@ def main():
 
     if args.no_search:
         return 0 if ok else 1
+    strings = default_environment(build_dir)
+    paragraphs, seen = start_need(build_dir, strings)
+    odd = sorted((v, o) for (_, v), o in seen.items() if o not in ("started", "refused"))
+    if odd:
+        raise RuntimeError("start in a hole: %r" % odd)
+    need = paragraphs * 16
+    ok_start = need <= GOAL_START
+    ok = ok and ok_start
+    print()
+    print("Start: `%s -t` with the default environment (%s) needs %s B free, a block of %d "
+          "paragraphs; goal at most %s: %s. Of it %s are the image, its storage and stack "
+          "(the link map's `__bss_end`), the rest the environment copy with the program's "
+          "path." % (VXM_PATH, ", ".join("`%s`" % x for x in strings), "{:,}".format(need),
+                     paragraphs, kib(GOAL_START), "met" if ok_start else "NOT MET",
+                     kib(map_symbol(build_dir, "__bss_end"))))
     best, seen = search(build_dir, ["alone", "overlay", "child"])
     print()
     print("| started | largest minimum allocation of an .EXE that starts | beside the probe alone |")

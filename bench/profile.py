@@ -9,13 +9,14 @@ and each step of a repeated string instruction counts once, as DOSBox's
 fixed cycles charge them; the counts are given per function of the link
 map, so that a change can be judged by where its instructions go.
 
-    bench/profile.py [--build build] [--image VXM.BIN|VXM.COM] --dir DIR
-                     [--top N] -- ARGS...
+    bench/profile.py [--build build] [--image VXM.COM] --dir DIR
+                     [--top N] [--counts FILE] -- ARGS...
 
 DIR is drive C:'s root and the current directory (the configuration is
 looked for there as VXM.CFG unless ARGS say otherwise). The program's
-output is shown after the table. A development tool, not a test: it needs
-python3-unicorn (apt-get install python3-unicorn).
+output is shown after the table. A development tool, not a measurement
+for the benchmark's tables; it needs python3-unicorn (scripts/setup.sh
+installs it), and a smoke test (bench/test_profile.py) runs it.
 """
 
 import argparse
@@ -242,7 +243,7 @@ def set_up(uc, image, args):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--build", default="build")
-    ap.add_argument("--image", default="VXM.BIN")
+    ap.add_argument("--image", default="VXM.COM")
     ap.add_argument("--dir", required=True)
     ap.add_argument("--top", type=int, default=25)
     ap.add_argument("--counts", help="write the count of every address to this file")
@@ -257,19 +258,9 @@ def main():
     dos = Dos(uc, o.dir)
     counts = {}
     base = PSP_SEG << 4
-    # A packed program's start (checks, move, decoder) runs until it jumps
-    # to 100h a second time, into the unpacked image.
-    unpacking = [o.image.upper().endswith(".COM"), 0, 0]   # still, entries, count
 
     def on_code(uc, address, size, user):
         off = address - base
-        if unpacking[0]:
-            if off == 0x100:
-                unpacking[1] += 1
-                unpacking[0] = unpacking[1] < 2
-            if unpacking[0]:
-                unpacking[2] += 1
-                return
         counts[off] = counts.get(off, 0) + 1
 
     def on_intr(uc, intno, user):
@@ -293,10 +284,8 @@ def main():
         with open(o.counts, "w") as f:
             for off in sorted(counts):
                 f.write("%x %d\n" % (off, counts[off]))
-    total = sum(counts.values()) + unpacking[2]
+    total = sum(counts.values())
     print("instructions: %d (status %s)" % (total, dos.status))
-    if o.image.upper().endswith(".COM"):
-        print("  %9d  unpacking" % unpacking[2])
     for name, n in sorted(by_name.items(), key=lambda x: -x[1])[:o.top]:
         print("  %9d  %s" % (n, name))
     for h in (1, 2):

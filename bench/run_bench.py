@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Benchmark of the launcher: program size, memory held while a program
-runs, the entry scan in DOSBox against the least a reader of the file
-must do, and the entry scan in the native build. Builds what it needs and
-prints the results as Markdown.
+"""Benchmark of the launcher: program size and what each optimiser switch
+buys, memory to start and held while a program runs, the entry scan in
+DOSBox against the least a reader of the file must do, and the entry scan
+in the native build. Builds what it needs and prints the results as
+Markdown.
 
     python3 bench/run_bench.py [--build-dir DIR] [--source DIR]
                                [--min-ticks T] [--cycles C] [--results FILE]
+                               [--no-native] [--no-switches]
 
 The figures also go to a JSON file (bench/results.json unless --results
 names another; --results - for none), with the Markdown beside it (.md).
@@ -20,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -32,10 +35,22 @@ DOS_SIZES = [1, 100, 1000, 10000]
 # Entries and timed runs of each native measurement.
 NATIVE_SIZES = [(10000, 200), (100000, 40), (1000000, 10)]
 NATIVE_ROUNDS = 3
-SIZE_GOAL = 8 * 1024
+SIZE_GOAL = 12 * 1024
+START_GOAL = 17 * 1024
 SCAN_GOAL = 2.0
 # Against the tight floor: entries -> the most VXM / floor may be.
-TIGHT_GOALS = {100: 3.0, 10000: 2.5}
+TIGHT_GOALS = {100: 2.5, 10000: 2.4}
+# Switches of the DOS build that make it a freestanding 16-bit program at
+# all, or only set warnings and the language; every other one is a choice
+# whose worth the benchmark measures by building without it.
+NEEDED_SWITCHES = {"-m16", "-march=i386", "-ffreestanding", "-fno-exceptions", "-fno-rtti",
+                   "-fno-asynchronous-unwind-tables", "-fno-pic", "-fno-stack-protector",
+                   "-fno-threadsafe-statics", "-fno-builtin", "--param=min-pagesize=0",
+                   "-std=c++17", "-Wall", "-Wextra", "-Werror"}
+# Switches measured together, and what stands in for one taken out.
+SWITCH_GROUPS = [("-ffunction-sections", "-fdata-sections")]
+SWITCH_STAND_INS = {"-Oz": "-Os"}
+JOBS = 6
 # Native throughput counts as linear when the slowest size keeps this share
 # of the fastest one's rate; memory as constant when the RSS beside the
 # file varies by no more than this many KiB.
@@ -45,12 +60,63 @@ CONSTANT_KIB = 256
 
 def build(source, build_dir):
     subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DVXM_BENCH=ON", "-DVXM_BENCH_PHASES=ON"], check=True,
+                    "-DVXM_BENCH=ON"], check=True,
                    stdout=subprocess.DEVNULL)
-    jobs = str(os.cpu_count() or 2)
-    subprocess.run(["cmake", "--build", build_dir, "-j", jobs, "--target", "dos",
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(JOBS), "--target", "dos",
                     "native_scan"],
                    check=True, stdout=subprocess.DEVNULL)
+
+
+def dos_switches(build_dir):
+    """The DOS build's compiler switches, as its sub-build configured them."""
+    with open(os.path.join(build_dir, "dos", "CMakeCache.txt")) as f:
+        m = re.search(r"^CMAKE_CXX_FLAGS:STRING=(.*)$", f.read(), re.M)
+    return m.group(1).split()
+
+
+def switch_choices(switches):
+    """(label, switches without it) for each choice among the switches."""
+    groups = [g for g in SWITCH_GROUPS if all(x in switches for x in g)]
+    grouped = {x for g in groups for x in g}
+    choices = [(" ".join(g), [x for x in switches if x not in g]) for g in groups]
+    for x in switches:
+        if x in NEEDED_SWITCHES or x in grouped:
+            continue
+        stand_in = SWITCH_STAND_INS.get(x)
+        label = "%s (against %s)" % (x, stand_in) if stand_in else x
+        choices.append((label, [stand_in if y == x else y for y in switches if
+                                y != x or stand_in]))
+    return choices
+
+
+def variant_size(source, work, index, switches):
+    """Bytes of VXM.COM built with these switches; the size check of the
+    build reports them even when it fails the build."""
+    d = os.path.join(work, "v%d" % index)
+    subprocess.run(["cmake", "-S", source, "-B", d,
+                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake",
+                                                             "dos-toolchain.cmake"),
+                    "-DCMAKE_CXX_FLAGS=" + " ".join(switches), "-DVXM_OUTPUT_DIR=" + d,
+                    "-DPython3_EXECUTABLE=" + sys.executable],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    done = subprocess.run(["cmake", "--build", d, "-j", "2", "--target", "VXM"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    m = re.search(r"VXM\.COM: (\d+) bytes", done.stdout)
+    return int(m.group(1)) if m else None
+
+
+def switch_sizes(source, build_dir):
+    """What each optimiser switch of the DOS build buys: (label, bytes of
+    VXM.COM without it) for each."""
+    choices = switch_choices(dos_switches(build_dir))
+    work = tempfile.mkdtemp(prefix="vxm-switches-")
+    try:
+        with ThreadPoolExecutor(JOBS // 2) as pool:
+            sizes = list(pool.map(lambda ic: variant_size(source, work, ic[0], ic[1][1]),
+                                  enumerate(choices)))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return [(label, size) for (label, _), size in zip(choices, sizes)]
 
 
 def program_memory(build_dir):
@@ -147,14 +213,19 @@ def print_summary(size, memory, dos, native):
     print("## Benchmark\n")
     print("| # | measure | result | goal | met |")
     print("|---|---|---|---|---|")
-    print("| 1 | size of `build/VXM.COM` | %s bytes | under 8 KiB (8,192 bytes) | %s |"
-          % (n(size), yes_no(size < SIZE_GOAL)))
+    print("| 1 | size of `build/VXM.COM` | %s bytes | at most 12 KiB (12,288 bytes) | %s |"
+          % (n(size), yes_no(size <= SIZE_GOAL)))
     if memory is None:
         print("| 2 | conventional memory the launcher holds while a program runs, overlay "
               "and child mode | **not measured yet** (`bench/memory.py` is not there) | | |")
     else:
         print("| 2 | conventional memory the launcher holds while a program runs, overlay "
               "and child mode | see below (`bench/memory.py`) | | |")
+        need = start_need(memory)
+        print("| 2a | memory free that the start needs, default environment (`bench/memory.py`) "
+              "| %s | at most 17 KiB (17,408 bytes) | %s |"
+              % ("%s bytes" % n(need) if need else "not measured",
+                 yes_no(need is not None and need <= START_GOAL)))
     scan = [r for r in size_rows(dos) if r["entries"] >= 100]
     shown, met = ratio_cells(scan, [net_ratio(r, dos["tight_start"], "tight") for r in scan],
                              lambda r: TIGHT_GOALS.get(r["entries"], float("inf")))
@@ -166,11 +237,6 @@ def print_summary(size, memory, dos, native):
                              lambda r: SCAN_GOAL)
     print("| 3a | the same against the C-loop floor (FLOOR.COM) | %s | at most 2 | %s |"
           % (shown, met))
-    shown, met = ratio_cells(scan, [net_ratio(r, dos["tight_start"], "tight", "unpacked")
-                                    for r in scan],
-                             lambda r: TIGHT_GOALS.get(r["entries"], float("inf")))
-    print("| 3b | the same, the unpacked image VXM.BIN started as the program (%s bytes: "
-          "over the size goal) | %s | as in 3 | %s |" % (n(dos["image_size"]), shown, met))
     if not native:
         print()
         return
@@ -184,6 +250,30 @@ def print_summary(size, memory, dos, native):
              n(round(max(beside))), n(native[0]["entries"]), n(native[-1]["entries"]),
              yes_no(linear and constant)))
     print()
+
+
+def print_switches(size, switches):
+    if not switches:
+        return
+    print("### What each optimiser switch of the DOS build buys\n")
+    print("Each row is `VXM.COM` built with that switch alone taken out of the build's "
+          "switches (`cmake/dos-toolchain.cmake`), against the %s bytes with all of them; "
+          "the switches that make the program a freestanding 16-bit one, and the warnings, "
+          "are not choices and not listed.\n" % n(size))
+    print("| switch | `VXM.COM` without it | bytes it saves |")
+    print("|---|---|---|")
+    for label, bytes_ in switches:
+        if bytes_ is None:
+            print("| `%s` | build failed | - |" % label)
+        else:
+            print("| `%s` | %s bytes | %s |" % (label, n(bytes_), n(bytes_ - size)))
+    print()
+
+
+def start_need(memory):
+    """Bytes free the start needs, from bench/memory.py's output, or None."""
+    m = re.search(r"^Start: .* needs ([0-9,]+) B free", memory[0], re.M) if memory else None
+    return int(m.group(1).replace(",", "")) if m else None
 
 
 def print_memory(memory, image):
@@ -214,9 +304,8 @@ def print_dos(dos):
     print("### Entry scan in DOSBox\n")
     print("| configuration | file bytes | VXM, ms per run | floor, ms per run "
           "| tight floor, ms per run | VXM / floor | VXM / floor, start taken off "
-          "| VXM / tight floor, start taken off | unpacked image, ms per run "
-          "| unpacked image / tight floor, start taken off |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| VXM / tight floor, start taken off |")
+    print("|---|---|---|---|---|---|---|---|")
     for r in dos["rows"]:
         if r["entries"] == 1:
             label = "1 entry (the wanted one only)"
@@ -228,19 +317,16 @@ def print_dos(dos):
         raw = "%.2f" % (vxm / floor) if vxm and floor else "-"
         net = net_ratio(r, start)
         tight = net_ratio(r, dos["tight_start"], "tight")
-        unpacked = net_ratio(r, dos["tight_start"], "tight", "unpacked")
         if r["entries"] == 1 and vxm and floor:
             # The floor has next to nothing left once the start is off.
             net_cell = "- (VXM's fixed cost: %.2f ms more)" % (vxm - floor)
-            tight_cell = unpacked_cell = "-"
+            tight_cell = "-"
         else:
             net_cell = "%.2f" % net if net is not None else "-"
             tight_cell = "%.2f" % tight if tight is not None else "-"
-            unpacked_cell = "%.2f" % unpacked if unpacked is not None else "-"
-        print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |"
+        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
               % (label, n(r["bytes"]), timing_cell(r["vxm"]), timing_cell(r["floor"]),
-                 timing_cell(r["tight"]), raw, net_cell, tight_cell,
-                 timing_cell(r["unpacked"]), unpacked_cell))
+                 timing_cell(r["tight"]), raw, net_cell, tight_cell))
     print()
     if start is not None:
         print("Starting a program at all (FLOOR.COM on an empty file): %.3f ms per run "
@@ -253,9 +339,8 @@ def print_dos(dos):
               "run (%d runs, %d ticks)." % (ms(tight_start), tight_start.runs,
                                             tight_start.ticks))
         print()
-    print_unpack_budget(dos)
     print_breakdown(dos)
-    print_phases(dos)
+    print_start(dos)
     print("DOSBox 0.74, `core=normal`, `cycles=fixed %d`; times from the BIOS tick count "
           "(%.2f ms a tick) over at least %d ticks per measurement, taken by TICK.COM, which "
           "starts the program again and again with its output sent to NUL. VXM runs "
@@ -269,23 +354,6 @@ def print_dos(dos):
           % (dos["cycles"], dos_scan.TICK_MS, dos["min_ticks"], gen_config.TARGET))
     for p in dos["problems"]:
         print("\n**Problem:** " + p)
-    print()
-
-
-def print_unpack_budget(dos):
-    """What the tight-floor goal leaves for unpacking, from the unpacked
-    image's own run of each size with a goal."""
-    for r in size_rows(dos):
-        goal = TIGHT_GOALS.get(r["entries"])
-        u, t, s = ms(r["unpacked"]), ms(r["tight"]), ms(dos["tight_start"])
-        if goal is None or None in (u, t, s):
-            continue
-        budget = (goal * (t - s) + s - u) * dos["cycles"]
-        print("At %s entries the goal of %g times the tight floor leaves the packed program "
-              "%s emulated cycles more than the unpacked image takes, for unpacking its "
-              "%s bytes: %.2f cycles a byte."
-              % (n(r["entries"]), goal, n(round(budget)), n(dos["image_size"]),
-                 budget / dos["image_size"]))
     print()
 
 
@@ -322,41 +390,23 @@ def print_breakdown(dos):
     print()
 
 
-def phase_cycles(dos):
-    """The start-up's parts in emulated cycles, from the one-entry runs:
-    (label, cycles) pairs, or None when a measurement is missing."""
-    p = dos.get("phases") or {}
+def start_cycles(dos):
+    """Emulated cycles of VXM -t on the one-entry configuration beyond
+    starting a program at all, or None."""
     one = {r["name"]: r for r in dos["rows"]}.get("N1")
-    if one is None or one["vxm"] is None or any(p.get(k) is None for k in
-                                                ("SU", "S0", "S1", "S2", "S3", "S4")):
+    if one is None or None in (one["vxm"], dos["start"]):
         return None
-    c = dos["cycles"]
-    t = {k: ms(v) * c for k, v in p.items()}
-    packed = ms(one["vxm"]) * c
-    return [
-        ("loading and ending a program that does nothing (VXMS0)", t["S0"]),
-        ("the packed VXM.COM, beyond that", packed - t["S0"]),
-        ("the unpacked image, beyond that", t["SU"] - t["S0"]),
-        ("of the packed start: unpacking", packed - t["SU"]),
-        ("zeroing the storage", t["S1"] - t["S0"]),
-        ("the rest of the start-up (environment, memory block, arguments)", t["S2"] - t["S1"]),
-        ("options, finding and opening the configuration", t["S3"] - t["S2"]),
-        ("matching the one entry", t["S4"] - t["S3"]),
-        ("reading, expanding and listing the command line, ending", t["SU"] - t["S4"]),
-    ]
+    return (ms(one["vxm"]) - ms(dos["start"])) * dos["cycles"]
 
 
-def print_phases(dos):
-    parts = phase_cycles(dos)
-    if parts is None:
+def print_start(dos):
+    cycles = start_cycles(dos)
+    if cycles is None:
         return
-    print("Where a start goes, `VXM -t %s` on the one-entry configuration (emulated "
-          "cycles a run, from ms a run at `cycles=fixed %d`; each part is the difference of "
-          "two measured variants):\n" % (gen_config.TARGET, dos["cycles"]))
-    print("| part | emulated cycles |")
-    print("|---|---|")
-    for label, v in parts:
-        print("| %s | %s |" % (label, n(round(v))))
+    print("A start, `VXM -t %s` on the one-entry configuration, costs %s emulated cycles "
+          "beyond FLOOR.COM's run on an empty file (start-up, finding and opening the "
+          "configuration, matching, the listing; `bench/profile.py` counts where they go by "
+          "function)." % (gen_config.TARGET, n(round(cycles))))
     print()
 
 
@@ -380,18 +430,15 @@ def print_native(native):
           "stand-in answers the key wait)." % (n(NATIVE_SIZES[-1][1]), NATIVE_ROUNDS))
 
 
-def results_json(size, memory, image, dos, native):
+def results_json(size, switches, memory, image, dos, native):
     """Every figure of the run, for bench/results.json."""
     def row(r):
         out = {k: r[k] for k in ("name", "entries", "bytes", "patterns")}
-        for k in ("vxm", "floor", "tight", "unpacked"):
+        for k in ("vxm", "floor", "tight"):
             out[k + "_ms"] = ms(r[k])
         out["vxm_over_floor"] = net_ratio(r, dos["start"])
         out["vxm_over_tight_floor"] = net_ratio(r, dos["tight_start"], "tight")
-        out["unpacked_over_tight_floor"] = net_ratio(r, dos["tight_start"], "tight",
-                                                     "unpacked")
         return out
-    parts = phase_cycles(dos)
     rows = {r["name"]: r for r in dos["rows"]}
     per_pattern = per_byte = None
     full, passed, one = (rows.get(k) for k in ("N%d" % dos["breakdown"], "PASS", "N1"))
@@ -402,7 +449,9 @@ def results_json(size, memory, image, dos, native):
                     / (passed["bytes"] - one["bytes"]))
     return {
         "vxm_com_bytes": size,
-        "image_bytes": image,
+        "without_switch_bytes": {label: bytes_ for label, bytes_ in switches},
+        "memory_bytes": image,
+        "start_need_bytes": start_need(memory),
         "memory_markdown": memory[0] if memory else None,
         "dos": {
             "cycles": dos["cycles"],
@@ -413,7 +462,7 @@ def results_json(size, memory, image, dos, native):
             "rows": [row(r) for r in dos["rows"]],
             "pattern_line_cycles": per_pattern,
             "passed_byte_cycles": per_byte,
-            "start_cycles": [{"part": a, "cycles": round(b)} for a, b in parts or []],
+            "start_cycles": start_cycles(dos),
             "problems": dos["problems"],
         },
         "native": [{k: r[k] for k in ("entries", "bytes", "best_s", "median_s", "rate",
@@ -431,18 +480,21 @@ def main():
     ap.add_argument("--results", default=os.path.join(HERE, "results.json"),
                     help="JSON file for the figures (- for none); the Markdown goes beside it")
     ap.add_argument("--no-native", action="store_true", help="leave out the native scan")
+    ap.add_argument("--no-switches", action="store_true",
+                    help="leave out the builds without each optimiser switch")
     args = ap.parse_args()
 
     if shutil.which("dosbox") is None:
         print("dosbox is not installed: run scripts/setup.sh first.", file=sys.stderr)
         return 2
     build_dir = os.path.abspath(args.build_dir)
-    build(os.path.abspath(args.source), build_dir)
+    source = os.path.abspath(args.source)
+    build(source, build_dir)
     size = os.path.getsize(os.path.join(build_dir, "VXM.COM"))
+    switches = [] if args.no_switches else switch_sizes(source, build_dir)
     memory = memory_report(build_dir)
     dos = dos_scan.run(build_dir, DOS_SIZES, args.min_ticks, args.cycles,
                        breakdown=DOS_SIZES[-1])
-    dos["image_size"] = os.path.getsize(os.path.join(build_dir, "VXM.BIN"))
     native = [] if args.no_native else native_runs(build_dir)
     image = program_memory(build_dir)
     text = io.StringIO()
@@ -450,6 +502,7 @@ def main():
     sys.stdout = text
     try:
         print_summary(size, memory, dos, native)
+        print_switches(size, switches)
         print_memory(memory, image)
         print_dos(dos)
         if native:
@@ -459,7 +512,7 @@ def main():
     print(text.getvalue(), end="")
     if args.results != "-":
         with open(args.results, "w") as f:
-            json.dump(results_json(size, memory, image, dos, native), f, indent=1)
+            json.dump(results_json(size, switches, memory, image, dos, native), f, indent=1)
             f.write("\n")
         with open(os.path.splitext(args.results)[0] + ".md", "w") as f:
             f.write(text.getvalue())

@@ -6,3 +6,8 @@ if(VXM_BENCH)
   target_link_libraries(native_scan vxm_native)
   target_compile_options(native_scan PRIVATE ${native_warnings})
 endif()
+
+# The instruction-counting profiler of the DOS launcher: one run of it on
+# the built VXM.COM, so that it keeps up with the program.
+add_test(NAME bench_profile
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/test_profile.py ${CMAKE_BINARY_DIR})

@@ -12,31 +12,44 @@ set(CMAKE_RANLIB gcc-ranlib)
 # No C library to link a test program against.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# -malign-data=abi: arrays keep their own alignment instead of 32 bytes,
-# which only padded the texts. -Oz and the -fno-* passes below each made
-# the image smaller, as measured on build/VXM.BIN: in .code16gcc nearly
-# every instruction carries size prefixes, so code hoisting, loop-invariant
-# and store motion, partial redundancy elimination and saves around calls
-# cost more bytes than they save. The passes from -fno-peephole2 on were
-# chosen on the packed build/VXM.COM, which is what counts: a few make
-# VXM.BIN larger yet its packed form smaller, with code that repeats
-# itself more; value-range driven rewrites, once off, now make it smaller. -mrtd: a function takes its stack arguments off
-# itself, so no caller adjusts the stack after the call (the assembly
-# calls only functions without arguments). The same flags go to the link,
-# where LTO compiles the program. -B: the assembler is tools/shortcall/as,
-# which gives 16-bit calls and returns to the functions that take no stack
-# arguments (a call three bytes shorter, a return one); it needs the
-# program as one unit, hence one LTO partition.
+# The switches that make a freestanding 16-bit program: -m16 and
+# -march=i386 for the target; no C library, exceptions, RTTI, unwind
+# tables, PIC, stack protector or guarded statics, and no built-in
+# functions in place of ours; --param=min-pagesize=0, as the PSP lies at
+# address 0, which is no null pointer here.
+#
+# The others are choices, each with what it buys as measured on
+# build/VXM.COM with that switch alone taken out (bench/run_bench.py
+# lists them on every run), and, where it changes the speed, the
+# instructions of `VXM -t` finding the last of 1,000 entries
+# (bench/profile.py; DOSBox's fixed cycles charge the same):
+#   -Oz                 optimise for size (72 bytes against -Os, which
+#                       takes 0.2% fewer instructions)
+#   -mregparm=3 -mrtd   arguments in registers, and the callee takes its
+#                       stack arguments off (-mrtd 36 bytes; -mregparm
+#                       nothing under LTO, which passes local functions'
+#                       arguments in registers anyway)
+#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (8)
+#   -flto               the program compiled as one unit (2,316 bytes)
+#   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
+#                       (484 bytes, for 0.1% more instructions)
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes (140)
+#   -ffunction-sections -fdata-sections  one section a function and a
+#                       datum: src/dos/com.ld places single buffers by
+#                       section and leaves them unzeroed (0.2% fewer
+#                       instructions, for 4 bytes)
+#   -fno-if-conversion  branches kept, not turned into flag arithmetic
+#                       (44 bytes, 0.2% fewer instructions)
+#   -fno-tree-tail-merge  (8 bytes, 0.3% fewer instructions)
+#   -fno-tree-copy-prop (12 bytes)
+#   -fno-tree-loop-im   loop invariants left in their loops (132 bytes)
+#   -fno-jump-tables    switches as compares (68 bytes)
 set(CMAKE_CXX_FLAGS_INIT
-    "-B${CMAKE_CURRENT_LIST_DIR}/../tools/shortcall/ -flto-partition=one -m16 -march=i386 -Oz -malign-data=abi -fno-code-hoisting -fno-tree-loop-im \
--fno-caller-saves -fno-tree-pre \
--fno-peephole2 -fno-forward-propagate -fno-move-loop-invariants -fno-tree-slsr \
--fno-ipa-pure-const -fno-tree-copy-prop -fno-guess-branch-probability \
--fno-if-conversion -fno-tree-dominator-opts -fno-shrink-wrap -fno-tree-ccp -mregparm=3 -mrtd -fomit-frame-pointer \
--mpreferred-stack-boundary=2 -fno-jump-tables -ffreestanding -fno-exceptions \
--fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector \
--fno-threadsafe-statics -fno-builtin -ffunction-sections -fdata-sections \
---param=min-pagesize=0 -flto -std=c++17 -Wall -Wextra -Werror")
+    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+-fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \
+-Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -malign-data=abi \
+-ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-tail-merge \
+-fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \

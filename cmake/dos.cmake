@@ -18,24 +18,17 @@ target_link_libraries(vxm_dos PUBLIC vxm_dos_logic vxm_runtime)
 function(dos_program name)
   add_executable(${name} ${ARGN})
   target_link_options(${name} PRIVATE -Wl,-Map,${VXM_OUTPUT_DIR}/${name}.map)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/dos/com.ld
-                                                         ${CMAKE_SOURCE_DIR}/tools/shortcall/as)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 endfunction()
 
-# The launcher: the linked image is VXM.BIN, VXM.COM its self-unpacking
-# form.
+# The launcher: VXM.COM is the linked image. Every link checks its size
+# against the 12 KiB limit and prints what is left.
 dos_program(VXM)
 target_link_libraries(VXM PRIVATE vxm_runtime vxm_core vxm_dos_logic vxm_dos)
-set_target_properties(VXM PROPERTIES SUFFIX .BIN)
-# A change to the packer links and packs again.
-set_property(TARGET VXM APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack_com.py
-             ${CMAKE_SOURCE_DIR}/tools/com_unpack.S)
 add_custom_command(TARGET VXM POST_BUILD
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_com.py
-          $<TARGET_FILE:VXM> ${VXM_OUTPUT_DIR}/VXM.map ${VXM_OUTPUT_DIR}/VXM.COM
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:VXM> -DLIMIT=12288
+          -P ${CMAKE_SOURCE_DIR}/cmake/check-size.cmake
   VERBATIM)
-
-include(${CMAKE_SOURCE_DIR}/cmake/bench-phases.cmake)
 
 # Test helpers: one .COM for each tests/dos_helpers/*.cpp on the runtime
 # and the DOS platform, without the launcher's own code.

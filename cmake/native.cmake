@@ -45,12 +45,6 @@ endforeach()
 # The harness's watchdog of hanging cases, with a stand-in emulator.
 add_test(NAME case_watch COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_case_watch.py)
 
-# The packer of VXM.COM: its coding round trips.
-add_test(NAME pack_com COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_pack_com.py)
-
-# The assembler wrapper of the DOS build: which calls become 16-bit.
-add_test(NAME shortcall COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_shortcall.py)
-
-# The processor test of both starts decodes as 8086 code.
+# The processor test at the start of VXM.COM decodes as 8086 code.
 add_test(NAME cpu_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_cpu_check.py
          ${CMAKE_BINARY_DIR})

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ binutils cmake make libgtest-dev python3 dosbox)
+# The instruction-counting profiler of bench/ and its smoke test.
+packages+=(python3-unicorn)
 # The release archives and their tests.
 packages+=(jlha-utils lhasa mtools unzip)
 [ "${VXM_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""The processor test at the start of the unpacked image (reached by the
-jump at its entry) and of the packed program, and the refusal it leads to,
-must be 8086 code: every instruction there is disassembled as 8086 code
+"""The processor test at the start of VXM.COM (reached by the jump at its
+entry), and the refusal it leads to, must be 8086 code: every instruction there is disassembled as 8086 code
 and must be one an 8086 runs. Run by ctest with the build directory.
 
     test_cpu_check.py BUILD_DIR
@@ -47,23 +46,17 @@ def check_region(what, path, start, stop):
 
 def main():
     build = sys.argv[1]
-    image = build + "/VXM.BIN"
+    image = build + "/VXM.COM"
     map_text = open(build + "/VXM.map").read()
     checked = int(re.search(r"0x([0-9a-f]+)\s+cpu_checked\n", map_text).group(1), 16)
     check = int(re.search(r"0x([0-9a-f]+)\s+cpu_check\n", map_text).group(1), 16)
     # The entry is one jump over the resident part, straight to the test.
     entry = decode(image, 0x100, 0x103)
     assert [r[1] for r in entry] == ["jmp"] and int(entry[0][2], 16) == check, \
-        "the unpacked start is not a jump to the test: %r" % entry
-    rows = check_region("unpacked start", image, check, checked)
-    assert rows[0][1] == "pushf", "the unpacked start does not begin with the test"
-
-    packed = build + "/VXM.COM"
-    info = dict(line.split() for line in open(build + "/VXM.COM.info"))
-    rows = check_region("packed start", packed, 0x100, int(info["cpu_checked"]))
-    assert rows[0][1] == "pushf", "the packed start does not begin with the test"
-    check_region("packed refusal", packed, int(info["refuse"]), int(info["cpu_text"]))
-    print("8086 code: the processor test and refusal in both starts")
+        "the start is not a jump to the test: %r" % entry
+    rows = check_region("start", image, check, checked)
+    assert rows[0][1] == "pushf", "the start does not begin with the test"
+    print("8086 code: the processor test and its refusal")
 
 
 if __name__ == "__main__":

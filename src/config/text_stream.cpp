@@ -111,10 +111,12 @@ void stream_skip_line(text_stream *s)
 }
 
 // Bytes 0x21 to 0x80 only ever go on a token: no blank, line feed,
-// carriage return or lead byte is among them.
-static bool is_plain(u32 c)
+// carriage return or lead byte is among them. In bytes: in the DOS build
+// the widened form costs two moves a byte of the copy below (0.5% of a
+// scan's instructions).
+static bool is_plain(u8 c)
 {
-    return c - 0x21 < 0x60;
+    return (u8)(c - 0x21) < 0x60;
 }
 
 static bool is_kana(u8 c)
@@ -122,9 +124,11 @@ static bool is_kana(u8 c)
     return (u8)(c - 0xA0) < 0x40;
 }
 
-// stream_take over p[0..n). A function of its own, so that its loop keeps
-// to registers.
-__attribute__((noinline)) static u16 copy_whole(char *out, const u8 *p, u16 n)
+// stream_take over p[0..n). Inlined at both calls, the line token's above
+// all: out of line, the DOS build spends 3.6% more instructions on a scan
+// (bench/profile.py, the last of 1,000 entries), in the call's entry and
+// exit and in the registers its callers save, for 188 bytes of VXM.COM.
+__attribute__((always_inline)) inline static u16 copy_whole(char *out, const u8 *p, u16 n)
 {
     const u8 *q = p;
     const u8 *stop = p + n;

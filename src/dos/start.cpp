@@ -23,19 +23,6 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
-// The benchmark's phase variants end at entry (0) or once .bss is zeroed (1).
-#define STOP_HERE "    movw $0x4c00, %ax\n    int $0x21\n"
-#if defined(VXM_STOP_AT) && VXM_STOP_AT == 0
-#define STOP_AT_ENTRY STOP_HERE
-#else
-#define STOP_AT_ENTRY
-#endif
-#if defined(VXM_STOP_AT) && VXM_STOP_AT == 1
-#define STOP_AT_ZEROED STOP_HERE
-#else
-#define STOP_AT_ZEROED
-#endif
-
 // Entry at 100h: a jump, in 8086 code, over child mode's resident part,
 // so that the rest of the start-up lies in memory the part gives up. The
 // processor test comes first, in 8086 code, on FLAGS bits 12-15 with bits
@@ -55,7 +42,6 @@ asm(".section .startup,\"ax\"\n"
     "    jmp cpu_check\n"
     ".section .startup.rest,\"ax\"\n"
     "cpu_check:\n"
-    STOP_AT_ENTRY
     "    pushf\n"
     "    pushf\n"
     "    popw %ax\n"
@@ -90,7 +76,6 @@ asm(".section .startup,\"ax\"\n"
     "    movw $__bss_dwords, %cx\n"
     "    xorl %eax, %eax\n"
     "    rep stosl\n"
-    STOP_AT_ZEROED
     "    movl $stack_area + " STRING_OF(STACK_BYTES) ", %esp\n"
     "    xorl %ebp, %ebp\n"
     "    calll dos_start\n"
@@ -167,8 +152,7 @@ static u16 take_environment(u16 *path_offset)
     return (u16)paragraphs_for((u32)bss_end + n);
 }
 
-// Out of line: inlined it costs the image bytes.
-__attribute__((noinline)) static void shrink_memory(u16 paragraphs)
+static void shrink_memory(u16 paragraphs)
 {
     dos_regs4 r = {0x4A00, paragraphs, 0, 0};
     dos_call(r, in_bx);   // ES is our PSP

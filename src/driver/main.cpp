@@ -12,22 +12,10 @@ launch_record launch_state;
 const char *mode_names[3] = {text_mode_child, text_mode_overlay, text_default_interpreter};
 const char *&interpreter_name = mode_names[2];
 
-// The benchmark's phase variants end here after phase n (bench/); the
-// volatile flag keeps the later phases linked in, with their storage.
-#ifdef VXM_STOP_AT
-static volatile u8 stop_wanted = 1;
-#define stop_after(phase) \
-    if (VXM_STOP_AT == (phase) && stop_wanted) \
-    return 0
-#else
-#define stop_after(phase)
-#endif
-
 int main(int argc, char **argv)
 {
     const char *arg_list[arg_list_size];
     const char *program_path = argv[0] != 0 ? argv[0] : "";
-    stop_after(2);
 
     // Nothing after the program's path: banner and usage, nothing parsed.
     bool bare = argc == 1;
@@ -46,12 +34,10 @@ int main(int argc, char **argv)
     if (open_config(program_path) == 0)
         return 1;
     text_stream *config = &config_stream;
-    stop_after(3);
     if (!find_entry(config)) {
         report_no_entry();
         return 1;
     }
-    stop_after(4);
     skip_blanks(config);
     read_command_line(arg_list + arg_first_token, arg_area, config);
 

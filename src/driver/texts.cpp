@@ -5,8 +5,7 @@
 
 // The texts that child mode's resident part writes lie together in
 // sections of their own, which the DOS build keeps in memory with it; the
-// part finds two of them by their section, and the packed start takes
-// the bytes of text_err_nomem from its section.
+// part finds two of them by their section.
 #define resident_text __attribute__((section(".rodata.resident")))
 #define resident_text_as(name) __attribute__((section(".rodata.resident." name)))
 
@@ -49,7 +48,7 @@ const char text_config_ext[] = ".cfg";
 // 起動ファイルまたはディレクトリが存在しません. (45 bytes)
 resident_text const char text_err_noent[] = "\x8bN\x93\xae\x83t\x83@\x83" "C\x83\x8b\x82\xdc\x82\xbd\x82\xcd\x83" "f\x83" "B\x83\x8c\x83N\x83g\x83\x8a\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1.";
 // メモリが足りません. (19 bytes)
-resident_text_as("err_nomem") const char text_err_nomem[] = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
+resident_text const char text_err_nomem[] = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.";
 // 引数が無効です. (15 bytes)
 resident_text const char text_err_inval[] = "\x88\xf8\x90\x94\x82\xaa\x96\xb3\x8c\xf8\x82\xc5\x82\xb7.";
 // 引き数リストが長すぎます. (25 bytes)

@@ -107,14 +107,9 @@ def map_symbol(pattern):
 
 
 def launcher_need():
-    """Paragraphs the launcher needs to start: the unpacked image with a
-    little environment, or the packed start's own figure."""
-    need = map_symbol(r"0x([0-9a-f]+)\s+__bss_end = \.") // 16 + 8
-    info = os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.COM.info")
-    if os.path.exists(info):
-        with open(info) as f:
-            need = max(need, int(re.search(r"need_paragraphs (\d+)", f.read()).group(1)))
-    return need
+    """Paragraphs the launcher needs to start: its image and storage with a
+    little environment."""
+    return map_symbol(r"0x([0-9a-f]+)\s+__bss_end = \.") // 16 + 8
 
 
 def boundary_cases():

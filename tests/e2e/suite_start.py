@@ -1,7 +1,7 @@
-"""The launcher's own start: an environment with no strings, DOS 3.30, and the
-environment copy in a memory hole of a chosen size (the HOLE helper), for
-the unpacked image and the packed program. After every hole run the chain
-of memory control blocks must still be whole."""
+"""The launcher's own start: an environment with no strings, DOS 3.30, and
+the environment copy in a memory hole of a chosen size (the HOLE helper).
+After every hole run the chain of memory control blocks must still be
+whole."""
 
 import os
 import re
@@ -25,16 +25,6 @@ def bss_end():
         return int(re.search(r"0x([0-9a-f]+)\s+__bss_end = \.", f.read()).group(1), 16)
 
 
-def packed_need():
-    with open(build_file("VXM.COM.info")) as f:
-        return int(re.search(r"need_paragraphs (\d+)", f.read()).group(1))
-
-
-def unpacked_image():
-    with open(build_file("VXM.BIN"), "rb") as f:
-        return f.read()
-
-
 def env_copy_bytes(strings):
     """The launcher's copy: the strings, their closing zero (two zeros for
     none), the count word and its path as DOS writes it."""
@@ -42,7 +32,7 @@ def env_copy_bytes(strings):
     return block + (1 if strings else 2) + 2 + len(VXM_PATH) + 1
 
 
-def unpacked_need(strings):
+def need(strings):
     return (bss_end() + env_copy_bytes(strings) + 15) // 16
 
 
@@ -62,37 +52,30 @@ def empty_environment(runs_wanted):
     return check
 
 
-def hole_case(name, paragraphs, strings, unpacked, stdout, stderr, status):
-    programs = {"\\BIN\\HOLE.COM": "HOLE"}
-    files = dict(BESIDE)
-    if unpacked:
-        files["\\TOOLS\\VXM.COM"] = unpacked_image()
-    else:
-        programs["\\TOOLS\\VXM.COM"] = "VXM"
+def hole_case(name, paragraphs, strings, stdout, stderr, status):
+    programs = {"\\BIN\\HOLE.COM": "HOLE", "\\TOOLS\\VXM.COM": "VXM"}
     tail = " %d %s-- %s -t PIC.MAG" % (paragraphs, "".join(s + " " for s in strings), VXM_PATH)
-    return Case(name, run="C:\\BIN\\HOLE.COM", tail=tail, programs=programs, files=files,
+    return Case(name, run="C:\\BIN\\HOLE.COM", tail=tail, programs=programs, files=BESIDE,
                 stdout=stdout, stderr=stderr, status=status)
 
 
-def ran(strings, paragraphs, unpacked=True, what=""):
-    return hole_case("%s: %d paragraphs, %d strings: runs%s" % (
-        "unpacked" if unpacked else "packed", paragraphs, len(strings), what),
-        paragraphs, strings, unpacked, LISTING + "\r\nchain=ok status=0\r\n", b"", 0)
+def ran(strings, paragraphs, what=""):
+    return hole_case("%d paragraphs, %d strings: runs%s" % (paragraphs, len(strings), what),
+        paragraphs, strings, LISTING + "\r\nchain=ok status=0\r\n", b"", 0)
 
 
-def refused(strings, paragraphs, unpacked=True, what=""):
-    return hole_case("%s: %d paragraphs, %d strings: no memory%s" % (
-        "unpacked" if unpacked else "packed", paragraphs, len(strings), what),
-        paragraphs, strings, unpacked, "\r\nchain=ok status=1\r\n", NOMEM, 1)
+def refused(strings, paragraphs, what=""):
+    return hole_case("%d paragraphs, %d strings: no memory%s" % (paragraphs, len(strings), what),
+        paragraphs, strings, "\r\nchain=ok status=1\r\n", NOMEM, 1)
 
 
 def hole_cases():
     cases = []
     for strings in ([], ["X=1"], ["PAD=" + "p" * 60, "Y=2"]):
-        need = unpacked_need(strings)
-        cases += [refused(strings, need - 1, what=" (one short)"),
-                  ran(strings, need, what=" (exact fit)"),
-                  ran(strings, need + 1, what=" (one over)")]
+        fit = need(strings)
+        cases += [refused(strings, fit - 1, what=" (one short)"),
+                  ran(strings, fit, what=" (exact fit)"),
+                  ran(strings, fit + 1, what=" (one over)")]
     # Memory for the image and its zeroed storage but not one byte more:
     # the copy must not touch the next block's header.
     cases.append(refused([], bss_end() // 16, what=" (nothing beyond .bss)"))
@@ -101,9 +84,6 @@ def hole_cases():
     length = 3 + (-(bss_end() + 3 + 3)) % 16
     cut = ["C=" + "c" * (length - 2)]
     cases.append(refused(cut, (bss_end() + length + 3) // 16, what=" (cut in the count word)"))
-    need = packed_need()
-    cases += [refused(["X=1"], need - 1, unpacked=False, what=" (the packed start's refusal)"),
-              ran(["X=1"], max(need, unpacked_need(["X=1"])), unpacked=False)]
     return cases
 
 
