@@ -31,7 +31,8 @@ target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
 
 # End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start, on the
-# programs of the DOS sub-build.
+# programs of the DOS sub-build, on DOSBox 0.74 (e2e_NAME) and on DOSBox-X
+# as a PC-98 (e2e_pc98_NAME) and as an IBM PC (e2e_ibm_NAME).
 file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/suite_*.py)
 foreach(suite ${e2e_suites})
   get_filename_component(suite_name ${suite} NAME_WE)
@@ -40,6 +41,12 @@ foreach(suite ${e2e_suites})
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
                    --build ${CMAKE_BINARY_DIR} --suite ${suite})
   set_tests_properties(e2e_${suite_name} PROPERTIES TIMEOUT 300)
+  foreach(machine pc98 ibm)
+    add_test(NAME e2e_${machine}_${suite_name}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
+                     --build ${CMAKE_BINARY_DIR} --suite ${suite} --machine ${machine})
+    set_tests_properties(e2e_${machine}_${suite_name} PROPERTIES TIMEOUT 300)
+  endforeach()
 endforeach()
 
 # The packer of VXM.COM: its coding round trips.

@@ -1,10 +1,13 @@
 """Shared pieces of the program-start and key-wait suites: the probe's log,
 small .EXE files made to order, and the key injector's report."""
 
+import os
 import re
 import struct
 
 PROBE_LOG = "\\PROBE.LOG"
+# The PATH the machine's DOS starts programs with (the harness says which).
+START_PATH = os.environ.get("VXM_E2E_START_PATH", "Z:\\")
 
 
 class ProbeRun:

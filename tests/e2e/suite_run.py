@@ -5,7 +5,7 @@ import os
 import re
 
 from e2e_case import Case
-from run_support import exe_file, keys_report, probe_runs
+from run_support import START_PATH, exe_file, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
@@ -54,7 +54,7 @@ def started_as(path):
 
 def the_environment(result, runs):
     env = runs[0].env
-    for want in ("COMSPEC=" + PROBE_PATH, "PATH=Z:\\"):
+    for want in ("COMSPEC=" + PROBE_PATH, "PATH=" + START_PATH):
         assert want in env, "%s missing from %r" % (want, env)
 
 
