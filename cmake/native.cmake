@@ -58,3 +58,11 @@ add_test(NAME shortcall COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/
 # The processor test of both starts decodes as 8086 code.
 add_test(NAME cpu_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_cpu_check.py
          ${CMAKE_BINARY_DIR})
+# The refusal run for real on DOSBox-X's 8086, 80186 and 286 (a 386 the
+# control), as a PC-98 and as an IBM PC.
+foreach(machine pc98 ibm)
+  add_test(NAME e2e_${machine}_cpu
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/cpu_refusal.py
+                   --build ${CMAKE_BINARY_DIR} --machine ${machine})
+  set_tests_properties(e2e_${machine}_cpu PROPERTIES TIMEOUT 300)
+endforeach()
