@@ -4,12 +4,16 @@
 # viewers (each prints what it received), and runs it in test mode, as an
 # overlay and with several command lines as children. Prints the
 # transcript. With --window, opens an interactive DOSBox window instead.
+# With --pc98, runs the steps on an emulated PC-98 (DOSBox-X) and writes
+# pictures of its screen into build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
 
 window=0
+pc98=0
 [ "${1:-}" = "--window" ] && window=1
+[ "${1:-}" = "--pc98" ] && pc98=1
 
 drive=$(mktemp -d /tmp/vxm-demo-XXXXXX)
 trap 'rm -rf "$drive"' EXIT
@@ -19,6 +23,11 @@ cp samples/PICS/* "$drive/PICS/"
 for viewer in MAGVIEW PICONV BMPVIEW JPGVIEW SHOWTEXT SHOWARGS; do
     cp build/SHOWARGS.COM "$drive/BIN/$viewer.COM"
 done
+
+if [ $pc98 = 1 ]; then
+    python3 scripts/demo_pc98.py "$drive" build build/demo
+    exit 0
+fi
 
 conf="$drive/dosbox.conf"
 {

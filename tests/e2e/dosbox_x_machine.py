@@ -70,19 +70,24 @@ def mount_path(work, root):
     return os.path.relpath(root, work).replace(os.sep, "/")
 
 
-def run(work, machine, timeout, build_dir, autoexec, cputype=None):
+def run(work, machine, timeout, build_dir, autoexec, cputype=None, runner_args=()):
     """Runs the autoexec lines on DOSBox-X with the work folder handed in;
     they end by creating DONE.TXT there. Returns (finished, problem): the
-    problem says why the run does not count (a crash, the wrong machine)."""
+    problem says why the run does not count (a crash, the wrong machine).
+    runner_args go to run.js (screenshots)."""
     conf_text = config(machine, cputype) + "[autoexec]\n" + "\n".join(
-        autoexec + ["mount w .", "echo done> W:\\DONE.TXT"]) + "\n"
+        autoexec + ["mount w . > NUL", "echo done> W:\\DONE.TXT"]) + "\n"
+    # A folder run before holds the last run's mark.
+    if os.path.exists(os.path.join(work, "DONE.TXT")):
+        os.remove(os.path.join(work, "DONE.TXT"))
     fd, conf = tempfile.mkstemp(suffix=".conf", prefix="vxm-dosbox-x-")
     with os.fdopen(fd, "w") as f:
         f.write(conf_text)
     console = conf + ".console"
     try:
         p = subprocess.run(["node", RUNNER, "--emu", emulator_dir(build_dir), "--conf", conf,
-                            "--dir", work, "--timeout", str(timeout), "--console", console],
+                            "--dir", work, "--timeout", str(timeout), "--console", console,
+                            *runner_args],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                            timeout=timeout + 60)
         with open(console, "rb") as f:
