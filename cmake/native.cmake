@@ -66,3 +66,8 @@ foreach(machine pc98 ibm)
                    --build ${CMAKE_BINARY_DIR} --machine ${machine})
   set_tests_properties(e2e_${machine}_cpu PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The demo's web page: DOSBox-X in headless Chromium shows VXM's listing.
+add_test(NAME demo_page COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dosbox_x/test_page.py
+         ${CMAKE_BINARY_DIR})
+set_tests_properties(demo_page PROPERTIES TIMEOUT 300)
