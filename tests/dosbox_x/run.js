@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Runs DOSBox-X headless on a folder of files and hands the folder back.
 //
-//   node run.js --emu DIR --conf FILE --dir DIR [--timeout S] [--console FILE]
-//               [--shot PNG] [--idle-shot PNG --idle-key CODE]
+//   node run.js --emu DIR --conf FILE --dir DIR [--done PATH] [--timeout S]
+//               [--console FILE] [--shot PNG] [--idle-shot PNG --idle-key CODE]
 //
 // --emu    where setup installed the package (node_modules/, asyncify.json)
 // --conf   the dosbox.conf; its [autoexec] ends by creating the --done file

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs a suite of end-to-end cases against the real DOS programs in
-headless DOSBox, all cases of a suite in one DOSBox start.
+headless DOSBox, all cases of a suite in one DOSBox start. --machine picks
+DOSBox 0.74 (dosbox) or DOSBox-X as a PC-98 (pc98) or an IBM PC (ibm); see
+dosbox_x_machine.py.
 
 A suite is a Python file that defines CASES, a list of Case objects, and
 may define check_suite(cases, results) for what only the cases together
