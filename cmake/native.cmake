@@ -71,3 +71,7 @@ endforeach()
 add_test(NAME demo_page COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dosbox_x/test_page.py
          ${CMAKE_BINARY_DIR})
 set_tests_properties(demo_page PROPERTIES TIMEOUT 300)
+# demo.sh --pc98 writes its pictures (the key prompt's only once the
+# launcher waits for a key).
+add_test(NAME demo_pc98 COMMAND env VXM_DEMO_NO_SETUP=1 bash ${CMAKE_SOURCE_DIR}/scripts/demo.sh --pc98)
+set_tests_properties(demo_pc98 PROPERTIES TIMEOUT 300)

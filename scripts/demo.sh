@@ -9,7 +9,8 @@
 # instead, VXM.COM on the PATH and the samples on drive C:.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh >/dev/null
+# ctest runs the demo on a build that is already set up.
+[ "${VXM_DEMO_NO_SETUP:-0}" = 1 ] || bash scripts/setup.sh >/dev/null
 
 window=0
 pc98=0
