@@ -196,6 +196,7 @@ def main():
         return 2
     os.environ["VXM_E2E_MACHINE"] = args.machine
     os.environ["VXM_E2E_START_PATH"] = "Z:\\" if args.machine == "dosbox" else dosbox_x.START_PATH
+    os.environ["VXM_E2E_FREE_SHIFT"] = str(dosbox_x.FREE_SHIFT.get(args.machine, 0))
     # Suites may look at the build (link maps and the like) through this.
     os.environ["VXM_E2E_BUILD"] = os.path.abspath(args.build)
     suite = load_suite(args.suite)

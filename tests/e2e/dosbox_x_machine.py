@@ -25,13 +25,13 @@ PC98_BANNER = "running in Japanese NEC PC-98 emulation mode"
 # What cannot run on DOSBox-X, by suite file: (start of the case names,
 # reason). SUITE_CHECK stands for the suite's own check.
 SUITE_CHECK = "(the suite's own check)"
-MEMORY = ("sized to the memory DOSBox 0.74 leaves free; DOSBox-X's DOS leaves "
-          "a different amount")
-SKIPS = {
-    "suite_run.py": [("child mode: an .EXE that fits only beside the resident part", MEMORY),
-                     ("overlay near the end of memory", MEMORY),
-                     (SUITE_CHECK, "it checks the end-of-memory cases, " + MEMORY)],
-}
+SKIPS = {}
+
+# Paragraphs DOSBox-X's DOS leaves free to a program beyond what DOSBox
+# 0.74 leaves (memsize=16, as PROBE reports them: 37,699 on the PC-98,
+# 37,952 on the IBM PC, 39,629 on DOSBox 0.74), which the cases sized to
+# the end of memory are told.
+FREE_SHIFT = {"pc98": 37699 - 39629, "ibm": 37952 - 39629}
 
 # The suites expect the variables DOSBox 0.74 starts programs with:
 # COMSPEC, PATH and BLASTER, no PROMPT. DOSBox-X's SET turns PATH=Z:\ into
