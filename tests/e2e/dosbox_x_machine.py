@@ -21,13 +21,14 @@ RUNNER = os.path.join(os.path.dirname(HERE), "dosbox_x", "run.js")
 # Harness machine name -> DOSBox-X machine type.
 MACHINES = {"pc98": "pc98", "ibm": "svga_s3"}
 PC98_BANNER = "running in Japanese NEC PC-98 emulation mode"
+WELCOME = "HAVE FUN WITH js-dos/DOSBox-X"   # the banner's last line, in both modes
 
 # What cannot run on DOSBox-X, by suite file: (start of the case names,
 # reason). SUITE_CHECK stands for the suite's own check.
 SUITE_CHECK = "(the suite's own check)"
 SKIPS = {}
 
-# Paragraphs DOSBox-X's DOS leaves free to a program beyond what DOSBox
+# The paragraphs DOSBox-X's DOS leaves free to a program less those DOSBox
 # 0.74 leaves (memsize=16, as PROBE reports them: 37,699 on the PC-98,
 # 37,952 on the IBM PC, 39,629 on DOSBox 0.74), which the cases sized to
 # the end of memory are told.
@@ -90,9 +91,11 @@ def run(work, machine, timeout, build_dir, autoexec, cputype=None, runner_args=(
                             *runner_args],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                            timeout=timeout + 60)
-        with open(console, "rb") as f:
-            # The banner colours its words.
-            shown = re.sub(r"\x1b\[[0-9;]*m", "", f.read().decode("utf-8", "replace"))
+        shown = ""
+        if os.path.exists(console):
+            with open(console, "rb") as f:
+                # The banner colours its words.
+                shown = re.sub(r"\x1b\[[0-9;]*m", "", f.read().decode("utf-8", "replace"))
     finally:
         for path in (conf, console):
             if os.path.exists(path):
@@ -101,6 +104,8 @@ def run(work, machine, timeout, build_dir, autoexec, cputype=None, runner_args=(
     if p.returncode == 4:
         return False, "DOSBox-X failed: " + report
     # Nothing counts from a run on the wrong machine.
+    if WELCOME not in shown:
+        return False, "DOSBox-X showed no banner: " + report
     if (PC98_BANNER in shown) != (machine == "pc98"):
         return False, "DOSBox-X did not run as %s (its banner %s %r)" % (
             machine, "lacks" if machine == "pc98" else "says", PC98_BANNER)
