@@ -14,15 +14,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import dosbox_x_machine as dosbox_x  # noqa: E402
 
-# Picture name -> the commands shown, and whether the screen is taken
-# while the launcher waits for a key (Enter is pressed after the picture).
+# Picture name -> the commands shown, and for a picture taken while the
+# launcher waits for a key, the console line that comes last before the
+# prompt (the console text has whole lines only, so the prompt itself never
+# shows there before the key); Enter is pressed after the picture.
 PICTURES = [
     ("pc98-test-mode", ["VXM -t PICS\\GIRL.MAG", "VXM -t PICS\\SUNSET.PI",
-                        "VXM -t PICS\\README.TXT"], False),
+                        "VXM -t PICS\\README.TXT"], None),
     # The messages end without a line end; "@echo." gives them one.
     ("pc98-messages", ["VXM -t NOTES", "@echo.", "VXM -f NONE.CFG PICS\\GIRL.MAG", "@echo.",
-                       "VXM"], False),
-    ("pc98-key-prompt", ["VXM -f C:\\WAIT\\VXM.CFG PICS\\SUNSET.PI"], True),
+                       "VXM"], None),
+    ("pc98-key-prompt", ["VXM -f C:\\WAIT\\VXM.CFG PICS\\SUNSET.PI"],
+     "[BMPVIEW] opened PICS\\SUNSET.BMP"),
 ]
 
 
@@ -38,17 +41,19 @@ def main():
     os.makedirs(os.path.join(drive, "WAIT"), exist_ok=True)
     with open(os.path.join(drive, "WAIT", "VXM.CFG"), "wb") as f:
         f.write(sample.replace(b"\r\n;-W\r\n", b"\r\n-W\r\n"))
-    for name, commands, waits in PICTURES:
+    for name, commands, before_prompt in PICTURES:
         with open(os.path.join(drive, "STEP.BAT"), "wb") as f:
             f.write(("@echo on\r\n" + "\r\n".join(commands) + "\r\n@echo off\r\n").encode("cp932"))
         png = os.path.abspath(os.path.join(out, name + ".png"))
-        shot = ["--idle-shot", png] if waits else ["--shot", png]
+        shot = ["--shot", png] if before_prompt is None else \
+            ["--idle-shot", png, "--idle-after", before_prompt]
         autoexec = ["@echo off", "mount c . > NUL", "c:", "set PATH=C:\\VXM;C:\\BIN;Z:\\",
                     "set PROMPT=$P$G", "cls", "call C:\\STEP.BAT"]
         finished, problem = dosbox_x.run(drive, "pc98", 60, build, autoexec,
                                          runner_args=shot)
         if problem or not finished or not os.path.exists(png):
-            sys.exit("demo_pc98: %s" % (problem or "no picture of " + name))
+            sys.exit("demo_pc98: %s" % (problem or ("no picture of " + name if finished else
+                                                    "DOSBox-X did not finish " + name)))
         print(png, flush=True)
 
 

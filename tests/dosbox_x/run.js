@@ -2,7 +2,8 @@
 // Runs DOSBox-X headless on a folder of files and hands the folder back.
 //
 //   node run.js --emu DIR --conf FILE --dir DIR [--done PATH] [--timeout S]
-//               [--console FILE] [--shot PNG] [--idle-shot PNG --idle-key CODE]
+//               [--console FILE] [--shot PNG]
+//               [--idle-shot PNG --idle-after TEXT --idle-key CODE]
 //
 // --emu    where setup installed the package (node_modules/, asyncify.json)
 // --conf   the dosbox.conf; its [autoexec] ends by creating the --done file
@@ -12,9 +13,11 @@
 //          ends the folder is replaced by what the emulated DOS left there
 // --console  the text DOSBox-X's console showed
 // --shot   a PNG of the screen when the run ends
-// --idle-shot, --idle-key: once the console has shown nothing new for a
-//          second and a half, a PNG of the screen, then that key pressed
-//          (a KBD_ code of the package, 257 Enter)
+// --idle-shot, --idle-after, --idle-key: once the console has shown TEXT
+//          and nothing new for a second and a half after it, a PNG of the
+//          screen, then that key pressed (a KBD_ code of the package, 257
+//          Enter). The console text comes in whole lines, and holds only
+//          the bytes below 80h of what DOS wrote.
 //
 // Status: 0 done, 3 timed out, 4 the emulator failed.
 
@@ -132,7 +135,8 @@ async function main() {
             status = 0;
             break;
         }
-        if (!idle_done && Date.now() - last_output > 1500) {
+        if (!idle_done && console_text.includes(args.idle_after || "") &&
+            Date.now() - last_output > 1500) {
             idle_done = true;
             await screenshot(ci, args.idle_shot);
             ci.simulateKeyPress(Number(args.idle_key || 257));
