@@ -43,3 +43,13 @@ foreach(helper ${dos_helper_sources})
 endforeach()
 # SHOWARGS names itself with the file-name parts of the core.
 target_sources(SHOWARGS PRIVATE ${CMAKE_SOURCE_DIR}/src/config/file_name.cpp)
+
+# RUN86: the processor tests' runner, 8086 code alone, assembled and linked
+# flat at 100h without the platform.
+add_custom_command(OUTPUT ${VXM_OUTPUT_DIR}/RUN86.COM
+  COMMAND as --32 ${CMAKE_SOURCE_DIR}/tests/dos_helpers/run86.S -o ${CMAKE_CURRENT_BINARY_DIR}/run86.o
+  COMMAND ld -m elf_i386 -Ttext=0x100 --oformat=binary -e start
+          ${CMAKE_CURRENT_BINARY_DIR}/run86.o -o ${VXM_OUTPUT_DIR}/RUN86.COM
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_helpers/run86.S
+  VERBATIM)
+add_custom_target(RUN86 ALL DEPENDS ${VXM_OUTPUT_DIR}/RUN86.COM)

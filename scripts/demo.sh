@@ -3,13 +3,19 @@
 # DOS drive with the sample configuration, sample pictures and stand-in
 # viewers (each prints what it received), and runs it in test mode, as an
 # overlay and with several command lines as children. Prints the
-# transcript. With --window, opens an interactive DOSBox window instead.
+# transcript. With --pc98, runs the steps on an emulated PC-98 (DOSBox-X)
+# and writes pictures of its screen into build/demo/. With --window, serves
+# a local web page with the interactive PC-98 (DOSBox-X in the browser)
+# instead, VXM.COM on the PATH and the samples on drive C:.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh >/dev/null
+# ctest runs the demo on a build that is already set up.
+[ "${VXM_DEMO_NO_SETUP:-0}" = 1 ] || bash scripts/setup.sh >/dev/null
 
 window=0
+pc98=0
 [ "${1:-}" = "--window" ] && window=1
+[ "${1:-}" = "--pc98" ] && pc98=1
 
 drive=$(mktemp -d /tmp/vxm-demo-XXXXXX)
 trap 'rm -rf "$drive"' EXIT
@@ -20,16 +26,24 @@ for viewer in MAGVIEW PICONV BMPVIEW JPGVIEW SHOWTEXT SHOWARGS; do
     cp build/SHOWARGS.COM "$drive/BIN/$viewer.COM"
 done
 
+if [ $pc98 = 1 ]; then
+    python3 scripts/demo_pc98.py "$drive" build build/demo
+    exit 0
+fi
+if [ $window = 1 ]; then
+    port=${VXM_DEMO_PORT:-8098}
+    echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C ends the demo)."
+    command -v xdg-open >/dev/null && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
+        (sleep 1; xdg-open "http://127.0.0.1:$port/" >/dev/null 2>&1) &
+    python3 tests/dosbox_x/serve_page.py --emu build/dosbox_x --drive "$drive" --port "$port"
+    exit 0
+fi
+
 conf="$drive/dosbox.conf"
 {
     printf '[sdl]\noutput=surface\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n'
     printf '[autoexec]\nmount c "%s"\nc:\nset PATH=C:\\VXM;C:\\BIN;Z:\\\n' "$drive"
-    if [ $window = 1 ]; then
-        printf 'echo Vexomat demo: VXM.COM is on the PATH, pictures in C:\\PICS.\n'
-        printf 'echo Try: VXM -t PICS\\GIRL.MAG   VXM PICS\\SUNSET.PI   VXM -h\n'
-    else
-        printf 'call C:\\DEMO.BAT\nexit\n'
-    fi
+    printf 'call C:\\DEMO.BAT\nexit\n'
 } > "$conf"
 
 # One step of the transcript: the command shown, then what it wrote.
@@ -50,10 +64,6 @@ step() {
     step 'VXM PICS\SUNSET.PI'
 } > "$drive/DEMO.BAT"
 
-if [ $window = 1 ]; then
-    dosbox -conf "$conf"
-    exit 0
-fi
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \
     dosbox -conf "$conf" -noconsole -exit >/dev/null 2>&1 || true
 if [ ! -f "$drive/T.TXT" ]; then

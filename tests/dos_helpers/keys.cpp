@@ -1,8 +1,9 @@
 // Key injector for the key-wait tests. DOSBox cannot be sent keys from
 // outside, so this puts them into the BIOS keyboard buffer (int 16h
-// AH=05h) from a small resident hook on int 21h, at a point that shows the
-// program is waiting: after a number of keyboard polls in a row that found
-// no key. The hook also keeps a log of what the programs did:
+// AH=05h; on a PC-98, which has no int 16h, straight into its BIOS buffer
+// at 0:0502h) from a small resident hook on int 21h, at a point that shows
+// the program is waiting: after a number of keyboard polls in a row that
+// found no key. The hook also keeps a log of what the programs did:
 //   A  a poll (21h 0Bh, or 4406h) found a key    n  it found none
 //   R  a key was read with 21h 07h or 08h        F  a read with 21h 3Fh
 //   W  a write to standard output (handle 1)     I  the keys were put in
@@ -18,12 +19,18 @@
 //   KEYS report FILE        write "log=..." and "left=N" (keys still in the
 //                           buffer, which is emptied) to FILE, and remove
 //                           the resident copy
+//   KEYS 98 ...             the same on a PC-98 (keys as PC-98 key code and
+//                           character: 1C0D Enter, 6200 F1)
 
 #include "dos.h"
 #include "platform.h"
 #include "streams.h"
 
 enum { log_max = 120, queue_max = 4, find_call = 0xFEDC, found_answer = 0x4B59 };
+// The PC-98 BIOS keyboard buffer in segment 0: 16 words, then the head and
+// tail pointers and the count byte.
+enum { pc98_buffer = 0x502, pc98_buffer_end = 0x522, pc98_head = 0x524, pc98_tail = 0x526,
+       pc98_count = 0x528, pc98_keys = 16 };
 
 extern "C" {
 extern u8 keys_hook21[];
@@ -31,13 +38,14 @@ extern u16 keys_old21[2];
 extern u16 keys_trigger, keys_count, keys_log_len, keys_queue_len;
 extern u16 keys_queue[queue_max];
 extern char keys_log[log_max];
+extern u8 keys_pc98;
 }
 
 // The hook, with its data in its own code segment.
 asm(".pushsection .text.keys_hook,\"ax\"\n"
     ".code16\n"
     ".globl keys_hook21, keys_old21, keys_trigger, keys_count, keys_log_len\n"
-    ".globl keys_queue_len, keys_queue, keys_log\n"
+    ".globl keys_queue_len, keys_queue, keys_log, keys_pc98\n"
     "keys_hook21:\n"
     "    cmpw $0xfedc, %ax\n"
     "    jne 1f\n"
@@ -141,10 +149,34 @@ asm(".pushsection .text.keys_hook,\"ax\"\n"
     "10: cmpw %cs:keys_queue_len, %bx\n"
     "    jae 11f\n"
     "    movw %cs:keys_queue(%bx), %cx\n"
+    "    cmpb $0, %cs:keys_pc98\n"
+    "    jne 13f\n"
     "    movb $0x05, %ah\n"
     "    int $0x16\n"
-    "    addw $2, %bx\n"
+    "14: addw $2, %bx\n"
     "    jmp 10b\n"
+    // A PC-98: the word goes in at the buffer's tail, as its keyboard
+    // interrupt would put it, unless the buffer is full.
+    "13: pushw %ds\n"
+    "    pushw %si\n"
+    "    xorw %si, %si\n"
+    "    movw %si, %ds\n"
+    "    pushf\n"
+    "    cli\n"
+    "    cmpb $16, 0x528\n"
+    "    jae 15f\n"
+    "    movw 0x526, %si\n"
+    "    movw %cx, (%si)\n"
+    "    addw $2, %si\n"
+    "    cmpw $0x522, %si\n"
+    "    jb 16f\n"
+    "    movw $0x502, %si\n"
+    "16: movw %si, 0x526\n"
+    "    incb 0x528\n"
+    "15: popf\n"
+    "    popw %si\n"
+    "    popw %ds\n"
+    "    jmp 14b\n"
     "11: popw %cx\n"
     "    popw %bx\n"
     "    popw %ax\n"
@@ -158,10 +190,14 @@ asm(".pushsection .text.keys_hook,\"ax\"\n"
     "keys_queue_len: .word 0\n"
     "keys_queue: .fill 4, 2, 0\n"
     "keys_log: .fill 120, 1, 0\n"
+    "keys_pc98: .byte 0\n"
     ".code16gcc\n"
     ".popsection\n");
 
 static_assert(log_max == 120 && queue_max == 4, "the sizes the hook is assembled with");
+static_assert(pc98_buffer == 0x502 && pc98_buffer_end == pc98_buffer + 2 * pc98_keys &&
+                  pc98_tail == 0x526 && pc98_count == 0x528,
+              "the PC-98 buffer the hook is assembled with");
 
 static u16 parse_hex(const char *s)
 {
@@ -191,9 +227,39 @@ static bool same(const char *a, const char *b)
     return *a == 0 && *b == 0;
 }
 
+// Segment 0 is written only here, for the PC-98 buffer.
+static void put_far_byte(u16 seg, u16 offset, u8 v)
+{
+    asm volatile("pushw %%ds\n\t"
+                 "movw %0, %%ds\n\t"
+                 "movb %2, (%1)\n\t"
+                 "popw %%ds"
+                 :
+                 : "r"(seg), "b"(offset), "q"(v)
+                 : "memory");
+}
+
+static void put_far_word(u16 seg, u16 offset, u16 v)
+{
+    put_far_byte(seg, offset, (u8)v);
+    put_far_byte(seg, (u16)(offset + 1), (u8)(v >> 8));
+}
+
 static void put_key(u16 key)
 {
-    asm volatile("int $0x16" : : "a"((u16)0x0500), "c"(key) : "memory", "cc");
+    if (keys_pc98 == 0) {
+        asm volatile("int $0x16" : : "a"((u16)0x0500), "c"(key) : "memory", "cc");
+        return;
+    }
+    asm volatile("cli" ::: "memory");
+    if (far_byte(0, pc98_count) < pc98_keys) {
+        u16 tail = far_word(0, pc98_tail);
+        put_far_word(0, tail, key);
+        tail = (u16)(tail + 2);
+        put_far_word(0, pc98_tail, tail >= pc98_buffer_end ? (u16)pc98_buffer : tail);
+        put_far_byte(0, pc98_count, (u8)(far_byte(0, pc98_count) + 1));
+    }
+    asm volatile("sti" ::: "memory");
 }
 
 // The segment of the resident copy, or 0.
@@ -250,6 +316,14 @@ static int arm(int argc, char **argv)
 
 static u16 take_buffered_keys()
 {
+    if (keys_pc98 != 0) {
+        asm volatile("cli" ::: "memory");
+        u16 n = far_byte(0, pc98_count);
+        put_far_word(0, pc98_head, far_word(0, pc98_tail));
+        put_far_byte(0, pc98_count, 0);
+        asm volatile("sti" ::: "memory");
+        return n;
+    }
     u16 n = 0;
     for (;;) {
         bool empty;
@@ -302,6 +376,11 @@ static int report(const char *path)
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && same(argv[1], "98")) {
+        keys_pc98 = 1;
+        --argc;
+        ++argv;
+    }
     if (argc >= 2 && same(argv[1], "arm"))
         return arm(argc, argv);
     if (argc >= 3 && same(argv[1], "now")) {
@@ -311,6 +390,6 @@ int main(int argc, char **argv)
     }
     if (argc >= 3 && same(argv[1], "report"))
         return report(argv[2]);
-    out_text(handle_stderr, "usage: KEYS arm POLLS KEY... | now KEY... | report FILE\n");
+    out_text(handle_stderr, "usage: KEYS [98] arm POLLS KEY... | now KEY... | report FILE\n");
     return 255;
 }

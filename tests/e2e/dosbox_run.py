@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs a suite of end-to-end cases against the real DOS programs in
-headless DOSBox, all cases of a suite in one DOSBox start.
+headless DOSBox, all cases of a suite in one DOSBox start. --machine picks
+DOSBox 0.74 (dosbox) or DOSBox-X as a PC-98 (pc98) or an IBM PC (ibm); see
+dosbox_x_machine.py.
 
 A suite is a Python file that defines CASES, a list of Case objects, and
 may define check_suite(cases, results) for what only the cases together
@@ -25,6 +27,7 @@ sys.path.insert(0, HERE)
 
 from e2e_case import Case  # noqa: E402,F401  (suites import it from here)
 import case_watch  # noqa: E402
+import dosbox_x_machine as dosbox_x  # noqa: E402
 
 # Seconds one case may take, its batch lines before and after included.
 CASE_TIMEOUT = 10
@@ -74,10 +77,10 @@ def plan_bytes(case, index):
     return ("\r\n".join(lines) + "\r\n").encode("cp932") + tail
 
 
-def batch_lines(case, index, root):
+def batch_lines(case, index, root, mount=None):
     lines = [case_watch.start_mark_line("Y:\\OUT", index)]
     lines.append('mount -u c > NUL')
-    lines.append('mount c "%s" > NUL' % root)
+    lines.append('mount c "%s" > NUL' % (mount or root))
     lines.append("c:")
     lines.append("cd %s" % case.cwd)
     for name, value in case.env.items():
@@ -193,15 +196,33 @@ def main():
     ap.add_argument("--suite", required=True)
     ap.add_argument("--keep", action="store_true", help="keep the work directory")
     ap.add_argument("--only", help="run only cases whose name contains this")
+    ap.add_argument("--machine", default="dosbox", choices=["dosbox"] + sorted(dosbox_x.MACHINES),
+                    help="dosbox: DOSBox 0.74; pc98, ibm: DOSBox-X as a PC-98 or an IBM PC")
     args = ap.parse_args()
 
-    if shutil.which("dosbox") is None:
+    if args.machine != "dosbox":
+        why = dosbox_x.missing(args.build)
+        if why is not None:
+            print(why)
+            return 2
+    elif shutil.which("dosbox") is None:
         print("dosbox is not installed (apt-get install dosbox)")
         return 2
+    os.environ["VXM_E2E_MACHINE"] = args.machine
+    os.environ["VXM_E2E_START_PATH"] = "Z:\\" if args.machine == "dosbox" else dosbox_x.START_PATH
+    os.environ["VXM_E2E_FREE_SHIFT"] = str(dosbox_x.FREE_SHIFT.get(args.machine, 0))
     # Suites may look at the build (link maps and the like) through this.
     os.environ["VXM_E2E_BUILD"] = os.path.abspath(args.build)
     suite = load_suite(args.suite)
     cases = [c for c in suite.CASES if not args.only or args.only in c.name]
+    # What cannot run on this machine is left out, with the reason.
+    skipped = []
+    for case in cases:
+        why = dosbox_x.skip_reason(args.suite, args.machine, case.name)
+        if why is not None:
+            skipped.append(case)
+            print("skip %s: %s" % (case.name, why))
+    cases = [c for c in cases if c not in skipped]
     cycles = getattr(suite, "CYCLES", "max")
     work = tempfile.mkdtemp(prefix="vxm-e2e-")
     y = os.path.join(work, "y")
@@ -215,15 +236,26 @@ def main():
         root = build_case_tree(case, i, work, args.build)
         roots.append(root)
         write_bytes(os.path.join(y, "PLAN", "%03d.PLN" % i), plan_bytes(case, i))
-        case_lines.append(batch_lines(case, i, root))
+        mount = dosbox_x.mount_path(work, root) if args.machine != "dosbox" else None
+        case_lines.append(batch_lines(case, i, root, mount))
 
     timeout = getattr(suite, "TIMEOUT", 30 + 3 * len(cases))
     case_timeout = getattr(suite, "CASE_TIMEOUT", CASE_TIMEOUT)
     # Batch lines that begin every DOSBox start (mounts the cases share).
     setup = getattr(suite, "SETUP", [])
-    stopped, finished = case_watch.run_watched(
-        len(cases), os.path.join(y, "OUT"), lambda first: write_suite_batch(y, setup, case_lines, first),
-        lambda: start_dosbox(work, cycles), case_timeout, timeout)
+    if args.machine == "dosbox":
+        stopped, finished = case_watch.run_watched(
+            len(cases), os.path.join(y, "OUT"),
+            lambda first: write_suite_batch(y, setup, case_lines, first),
+            lambda: start_dosbox(work, cycles), case_timeout, timeout)
+    else:
+        stopped, finished, problem = dosbox_x.run_watched(
+            work, args.machine, len(cases), os.path.join(y, "OUT"),
+            lambda first: write_suite_batch(y, setup, case_lines, first),
+            case_timeout, timeout, args.build)
+        if problem is not None:
+            print("FAIL %s" % problem)
+            return 1
 
     failed = 0
     results = []
@@ -248,7 +280,10 @@ def main():
     # raises AssertionError.
     check_suite = getattr(suite, "check_suite", None)
     suite_failed = False
-    if check_suite is not None and not args.only:
+    why = dosbox_x.skip_reason(args.suite, args.machine, dosbox_x.SUITE_CHECK)
+    if check_suite is not None and why is not None:
+        print("skip %s: %s" % (dosbox_x.SUITE_CHECK, why))
+    elif check_suite is not None and not args.only:
         try:
             check_suite(cases, results)
             print("ok   (the suite's own check)")
@@ -256,8 +291,10 @@ def main():
             suite_failed = True
             print("FAIL (the suite's own check)\n    %s" % e)
     if not finished:
-        print("DOSBox did not finish within %d s" % timeout)
-    print("%d passed, %d failed" % (len(cases) - failed, failed))
+        print("%s did not finish within %d s" % ("DOSBox" if args.machine == "dosbox"
+                                               else "DOSBox-X", timeout))
+    print("%d passed, %d failed%s" % (len(cases) - failed, failed,
+                                      ", %d skipped" % len(skipped) if skipped else ""))
     if args.keep:
         print("work directory kept: %s" % work)
     else:

@@ -7,7 +7,7 @@ import re
 
 from e2e_case import Case
 from expected_texts import BAD_CHAR, NOENT, NOMEM
-from run_support import inherited_handles, probe_runs
+from run_support import START_PATH, inherited_handles, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
@@ -67,7 +67,7 @@ def said(tail):
 
 def same_environment(result, runs):
     for r in runs:
-        for want in ("VXMTEST=" + "x" * 200, "COMSPEC=" + PROBE_PATH, "PATH=Z:\\"):
+        for want in ("VXMTEST=" + "x" * 200, "COMSPEC=" + PROBE_PATH, "PATH=" + START_PATH):
             assert want in r.env, "%s missing from %r" % (want, r.env)
 
 

@@ -3,18 +3,23 @@ once the program has polled 50 times in a row without finding one, so a
 key arrives only while the program waits after its prompt; its log shows
 what the program did (see tests/dos_helpers/keys.cpp for the letters)."""
 
+import os
 import re
 
 from e2e_case import Case
 from expected_texts import OVERLAY, PROMPT
 from run_support import keys_report, probe_runs
 
-KEYS = "C:\\BIN\\KEYS.COM"
+# A PC-98 has no int 16h: KEYS puts the keys into its BIOS buffer, as
+# PC-98 key codes.
+PC98 = os.environ.get("VXM_E2E_MACHINE") == "pc98"
+KEYS = "C:\\BIN\\KEYS.COM" + (" 98" if PC98 else "")
 HANDLES = "C:\\BIN\\HANDLES.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE",
             "\\BIN\\HANDLES.COM": "HANDLES"}
 LISTING = OVERLAY + "view PIC.MAG \r\n"
-ENTER, F1, X, CTRL_C = "1C0D", "3B00", "2D78", "2E03"
+ENTER, F1, X, CTRL_C = ("1C0D", "6200", "2A78", "2B03") if PC98 else \
+    ("1C0D", "3B00", "2D78", "2E03")
 
 
 def key_case(name, log_pattern, keys=(ENTER,), early=(), config="-W\r\n*.MAG  view $a\r\n",

@@ -6,7 +6,7 @@ import re
 
 from e2e_case import Case
 from expected_texts import NOENT, NOEXEC, NOMEM, PROMPT
-from run_support import exe_file, inherited_handles, keys_report, probe_runs
+from run_support import FREE_SHIFT, START_PATH, exe_file, inherited_handles, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
@@ -53,7 +53,7 @@ def started_as(path):
 
 def the_environment(result, runs):
     env = runs[0].env
-    for want in ("COMSPEC=" + PROBE_PATH, "PATH=Z:\\"):
+    for want in ("COMSPEC=" + PROBE_PATH, "PATH=" + START_PATH):
         assert want in env, "%s missing from %r" % (want, env)
 
 
@@ -205,15 +205,15 @@ CASES = [
     # a size between the two runs from the one and not from the other.
     failure("child mode: an .EXE that asks a little more than is free", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
-            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=40100)}),
+            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=40100 + FREE_SHIFT)}),
     Case("child mode: an .EXE that fits only beside the resident part runs",
          tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\MID.EXE"},
          files=dict(cfg("*.MAG  view\r\n  again\r\n"),
-                    **{"\\BIN\\MID.EXE": exe_file(42, min_alloc=39500)}),
+                    **{"\\BIN\\MID.EXE": exe_file(42, min_alloc=39500 + FREE_SHIFT)}),
          stdout=b"", stderr=b"", status=0),
     failure("child mode, whole launcher: the same .EXE does not fit", NOMEM,
             comspec="C:\\BIN\\MID.EXE", in_place=True,
-            files={"\\BIN\\MID.EXE": exe_file(min_alloc=39500)}),
+            files={"\\BIN\\MID.EXE": exe_file(min_alloc=39500 + FREE_SHIFT)}),
     # A .COM, its PSP and the zero word DOS puts on its stack fill at most
     # one segment. RET at 100h returns to the PSP's int 20h: status 0.
     Case("overlay: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
@@ -285,7 +285,7 @@ CASES.append(stack_case())
 # the check refuses it: the message and status 1. The steps are finer than
 # that band (about 20 paragraphs here), and the range holds it with room to
 # spare for other sizes of XRUN and the environment.
-SWEEP = range(39800, 40200, 8)
+SWEEP = range(39800 + FREE_SHIFT, 40200 + FREE_SHIFT, 8)
 SWEEP_NAME = "overlay near the end of memory, minimum allocation %d"
 
 
