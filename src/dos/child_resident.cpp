@@ -4,8 +4,6 @@
 // probe can tell how deep it went) and its data: the plan, then the batch
 // text.
 
-#include <stddef.h>
-
 #include "child_resident.h"
 
 extern "C" {
@@ -14,9 +12,7 @@ __attribute__((used)) child_plan_record child_plan;
 
 // The offsets the code below reads the plan at, each pinned to the
 // record's layout; BP holds the plan's address.
-#define plan_offset(name, field, offset)                                          \
-    static_assert(offsetof(child_plan_record, field) == offset, "plan layout"); \
-    asm(".equ " #name ", " #offset)
+#define plan_offset(name, field, offset) asm_offset(child_plan_record, name, field, offset)
 
 plan_offset(plan_batch_source, batch_source, 0);
 plan_offset(plan_batch_bytes, batch_bytes, 2);

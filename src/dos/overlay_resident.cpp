@@ -2,8 +2,6 @@
 // destination: it runs at offset 100h of the launcher's segment, right
 // behind the PSP. Only the plan in .bss tells it where things are.
 
-#include <stddef.h>
-
 #include "overlay.h"
 
 extern "C" {
@@ -12,9 +10,7 @@ __attribute__((used)) overlay_plan_record overlay_plan;
 
 // The offsets the code below reads the plan at, each pinned to the
 // record's layout.
-#define plan_offset(name, field, offset)                                            \
-    static_assert(offsetof(overlay_plan_record, field) == offset, "plan layout"); \
-    asm(".equ " #name ", " #offset)
+#define plan_offset(name, field, offset) asm_offset(overlay_plan_record, name, field, offset)
 
 plan_offset(overlay_stack_top, stack_top, 0);
 plan_offset(overlay_env_source, env_source, 2);
