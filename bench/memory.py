@@ -37,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+import case_watch  # noqa: E402
 import dosbox_run  # noqa: E402
 from e2e_case import Case  # noqa: E402
 from run_support import exe_file, probe_runs  # noqa: E402
@@ -81,16 +82,20 @@ def run_cases(build_dir, cases):
         for d in ("OUT", "PLAN"):
             os.makedirs(os.path.join(y, d))
         shutil.copyfile(os.path.join(build_dir, "XRUN.COM"), os.path.join(y, "XRUN.COM"))
-        batch, roots = [], []
+        case_lines, roots = [], []
         for i, case in enumerate(cases):
             roots.append(dosbox_run.build_case_tree(case, i, work, build_dir))
             dosbox_run.write_bytes(os.path.join(y, "PLAN", "%03d.PLN" % i),
                                    dosbox_run.plan_bytes(case, i))
-            batch.extend(dosbox_run.batch_lines(case, i, roots[-1]))
-        with open(os.path.join(y, "SUITE.BAT"), "wb") as f:
-            f.write(("\r\n".join(batch) + "\r\n").encode("cp932"))
-        if not dosbox_run.run_dosbox(work, batch, 60 + len(cases), "max"):
-            raise RuntimeError("DOSBox did not finish")
+            case_lines.append(dosbox_run.batch_lines(case, i, roots[-1]))
+        # The suites' harness and watchdog; a hung case spoils the figures.
+        stopped, finished = case_watch.run_watched(
+            len(cases), os.path.join(y, "OUT"),
+            lambda first: dosbox_run.write_suite_batch(y, [], case_lines, first),
+            lambda: dosbox_run.start_dosbox(work, "max"),
+            dosbox_run.CASE_TIMEOUT, 60 + len(cases))
+        if not finished or stopped:
+            raise RuntimeError("DOSBox did not finish: %s" % (stopped or "out of time"))
         results = []
         for i, case in enumerate(cases):
             base = os.path.join(y, "OUT", "%03d" % i)

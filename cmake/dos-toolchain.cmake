@@ -23,27 +23,27 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # lists them on every run), and, where it changes the speed, the
 # instructions of `VXM -t` finding the last of 1,000 entries
 # (bench/profile.py; DOSBox's fixed cycles charge the same):
-#   -Oz                 optimise for size (72 bytes against -Os, which
+#   -Oz                 optimise for size (76 bytes against -Os, which
 #                       takes 0.2% fewer instructions)
 #   -mregparm=3 -mrtd   arguments in registers, and the callee takes its
-#                       stack arguments off (-mrtd 36 bytes; -mregparm
+#                       stack arguments off (-mrtd 40 bytes; -mregparm
 #                       nothing under LTO, which passes local functions'
 #                       arguments in registers anyway)
-#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (8)
-#   -flto               the program compiled as one unit (2,316 bytes)
+#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (20)
+#   -flto               the program compiled as one unit (2,292 bytes)
 #   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
-#                       (484 bytes, for 0.1% more instructions)
-#   -malign-data=abi    arrays at their own alignment, not 32 bytes (140)
+#                       (544 bytes, for 0.1% more instructions)
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes (132)
 #   -ffunction-sections -fdata-sections  one section a function and a
-#                       datum: src/dos/com.ld places single buffers by
-#                       section and leaves them unzeroed (0.2% fewer
-#                       instructions, for 4 bytes)
+#                       datum (0.2% fewer instructions, for 4 bytes); the
+#                       buffers that src/dos/com.ld places are marked by
+#                       section in the code and need neither
 #   -fno-if-conversion  branches kept, not turned into flag arithmetic
-#                       (44 bytes, 0.2% fewer instructions)
+#                       (40 bytes, 0.2% fewer instructions)
 #   -fno-tree-tail-merge  (8 bytes, 0.3% fewer instructions)
-#   -fno-tree-copy-prop (12 bytes)
-#   -fno-tree-loop-im   loop invariants left in their loops (132 bytes)
-#   -fno-jump-tables    switches as compares (68 bytes)
+#   -fno-tree-copy-prop (16 bytes)
+#   -fno-tree-loop-im   loop invariants left in their loops (120 bytes)
+#   -fno-jump-tables    switches as compares (72 bytes)
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \

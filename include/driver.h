@@ -1,4 +1,5 @@
-// Driver and command line: options and the fixed console texts.
+// Driver and command line: the options, and the banner, usage and option
+// help they print (the texts themselves are in src/driver/texts.cpp).
 #ifndef VXM_DRIVER_H
 #define VXM_DRIVER_H
 

@@ -8,7 +8,7 @@
 
 void pick_interpreter();
 // Lists the command line in list (read, entries 0 and 1 free) in test
-// mode, or starts it in the run mode; 0, or 1 after a start failed.
+// mode, or starts it as an overlay; 0, or 1 after the start failed.
 i16 run_command(const char **list);
 void list_command(const char **tokens);
 void report_run_error(start_result error);

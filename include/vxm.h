@@ -1,5 +1,6 @@
-// Shared declarations of the launcher: widths, settings, file-name parts,
-// the argument list and area, and the character classes.
+// Shared declarations of the launcher: widths, settings, run modes and
+// start results, file-name parts, the argument list and area, unzeroed
+// storage, the character classes and string helpers.
 #ifndef VXM_H
 #define VXM_H
 

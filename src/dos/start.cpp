@@ -6,7 +6,7 @@
 #include "env_block.h"
 #include "memory_plan.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 #include "texts.h"
 
 int main(int argc, char **argv);

@@ -1,4 +1,4 @@
-// Option parsing and the fixed console texts.
+// Option parsing, and printing the banner, usage line and option help.
 
 #include "config.h"
 #include "driver.h"

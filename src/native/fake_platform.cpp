@@ -6,7 +6,6 @@
 
 #include "platform.h"
 #include "run.h"
-#include "texts.h"
 #include "streams.h"
 #include "texts.h"
 

@@ -204,8 +204,7 @@ static bool find_program(path_builder &p, const char *name)
 // whose frame then holds it during the search too: 72 bytes of image less
 // for 24 bytes more stack while the search runs.
 static start_result start_with_tail(u8 mode, const char *path,
-                                                              const char *const *args,
-                                                              u8 *status)
+                                    const char *const *args, u8 *status)
 {
     u8 tail[tail_size];
     build_tail(tail, args);

@@ -44,11 +44,11 @@ i16 run_command(const char **list)
         list_command(list + arg_first_token);
         return 0;
     }
+    // Only an overlay starts here: child mode runs through run_children.
     list[0] = interpreter_name;
     list[1] = text_switch_c;
-    u8 mode = launch_state.run_mode == mode_overlay ? mode_overlay : mode_child;
-    u8 status;   // a child's status is no failure
-    start_result error = start_program(mode, interpreter_name, list, &status);
+    u8 status;
+    start_result error = start_program(mode_overlay, interpreter_name, list, &status);
     if (error != start_ok) {
         report_run_error(error);
         return 1;

@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "run.h"
 #include "streams.h"
+#include "texts.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ void read_one_line(text_stream *s)
     check_list(slots);
 
     const char **list = slots + guard_entries;
+    list[0] = interpreter_name;
+    list[1] = text_switch_c;
     size_t starts = fake().starts.size();
-    fuzz_check(run_command(list) == 0);
+    u8 status;
+    fuzz_check(start_program(mode_child, interpreter_name, list, &status) == start_ok);
     fuzz_check(fake().starts.size() == starts + 1);
     fuzz_check(fake().starts.back().tail == expected_tail(list));
 }
@@ -104,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fake_add_file("C:\\COMMAND.COM", "");
     fake().env = {"COMSPEC=C:\\COMMAND.COM"};
     launch_state.target_name = name.c_str();
-    launch_state.run_mode = mode_child;
     pick_interpreter();
 
     static text_stream stream;

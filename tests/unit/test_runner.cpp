@@ -48,38 +48,6 @@ TEST_P(run_error_table, a_failed_start_is_reported_and_gives_1)
 INSTANTIATE_TEST_SUITE_P(codes, run_error_table, ::testing::ValuesIn(error_cases),
                          named(error_cases));
 
-TEST_F(runner, a_child_status_is_no_failure)
-{
-    fake().env = {comspec};
-    fake_add_file("C:\\DOS\\COMMAND.COM", "x");
-    fake().start_results = {1, 255, 0};
-    launch_state.run_mode = mode_child;
-    const char *list[arg_list_size] = {nullptr, nullptr, "view", nullptr};
-    pick_interpreter();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(run_command(list), 0);
-    EXPECT_EQ(fake().starts.size(), 3u);
-    EXPECT_EQ(fake().err, "");
-    // Entries 0 and 1 were filled for the start.
-    EXPECT_STREQ(list[0], "C:\\DOS\\COMMAND.COM");
-    EXPECT_STREQ(list[1], "/c");
-}
-
-TEST_F(runner, the_run_mode_picks_overlay_or_child)
-{
-    fake().env = {comspec};
-    fake_add_file("C:\\DOS\\COMMAND.COM", "x");
-    const char *list[arg_list_size] = {nullptr, nullptr, nullptr};
-    pick_interpreter();
-    launch_state.run_mode = 7;   // anything but 1 is a child
-    EXPECT_EQ(run_command(list), 0);
-    launch_state.run_mode = mode_overlay;
-    EXPECT_THROW(run_command(list), fake_overlay_exit);
-    ASSERT_EQ(fake().starts.size(), 2u);
-    EXPECT_EQ(fake().starts[0].mode, mode_child);
-    EXPECT_EQ(fake().starts[1].mode, mode_overlay);
-}
-
 // Through the driver, as DOS starts the launcher.
 int run_driver(const std::string &config, std::vector<std::string> args = {"PIC.MAG"})
 {
@@ -97,6 +65,41 @@ std::vector<std::string> tails()
     for (auto &s : fake().starts)
         r.push_back(s.tail.substr(1, s.tail.size() - 2));
     return r;
+}
+
+// A child's own status, whatever it is, lets the next line run; from the
+// resident part and with the whole launcher (a platform that cannot take
+// over runs the batch in place) alike.
+TEST_F(runner, a_child_status_is_no_failure)
+{
+    for (bool in_place : {false, true}) {
+        fake_reset();
+        fake().batch_refused = in_place;
+        fake().start_results = {1, 255, 0};
+        EXPECT_EQ(run_driver("*.MAG  one\n  two\n  three\n"), 0) << in_place;
+        EXPECT_EQ(fake().starts.size(), 3u) << in_place;
+        EXPECT_EQ(fake().err, "") << in_place;
+        // Each line goes to the interpreter, with "/c" first in its tail.
+        for (auto &s : fake().starts)
+            EXPECT_EQ(s.path, "C:\\DOS\\COMMAND.COM") << in_place;
+        EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two", " /c three"}))
+            << in_place;
+    }
+}
+
+// The line after the first command line picks the mode: none indented is
+// an overlay, an indented one makes every line a child.
+TEST_F(runner, the_run_mode_picks_overlay_or_child)
+{
+    const std::string config = "*.MAG  view $a\n*.PI  one $a\n  two\n";
+    run_driver(config, {"PIC.MAG"});
+    ASSERT_EQ(fake().starts.size(), 1u);
+    EXPECT_EQ(fake().starts[0].mode, mode_overlay);
+    fake_reset();
+    EXPECT_EQ(run_driver(config, {"PIC.PI"}), 0);
+    ASSERT_EQ(fake().starts.size(), 2u);
+    EXPECT_EQ(fake().starts[0].mode, mode_child);
+    EXPECT_EQ(fake().starts[1].mode, mode_child);
 }
 
 TEST_F(runner, one_command_line_is_an_overlay_whose_status_is_the_launchers)
