@@ -38,7 +38,8 @@ const char *sys_getenv(const char *name);
 // Bytes the environment takes: its strings and the closing empty string.
 u16 sys_environment_size();
 
-// Non-zero when path names an existing file (not a directory or label).
+// Non-zero when path names an existing file (not a directory, label or
+// character device).
 i16 sys_file_exists(const char *path);
 
 // Starts the program at the absolute path full_path with the command tail

@@ -213,9 +213,22 @@ u16 sys_environment_size()
     return n > 0xFFFF ? 0xFFFF : (u16)n;
 }
 
+// The name without its directory and extension, as DOS matches devices.
+std::string device_base(const std::string &path)
+{
+    size_t slash = path.find_last_of("\\/:");
+    std::string name = upper(slash == std::string::npos ? path : path.substr(slash + 1));
+    return name.substr(0, name.find('.'));
+}
+
+// DOS finds a device by its name in any directory, whatever the extension,
+// and flags it as a device: no file, even where a file of that name exists.
 i16 sys_file_exists(const char *path)
 {
     state.probes.push_back(path);
+    for (auto &d : state.devices)
+        if (device_base(d.first) == device_base(path))
+            return 0;
     return find_file(path) != nullptr;
 }
 

@@ -184,6 +184,15 @@ CASES = [
     failure("COMSPEC naming a directory", NOENT, comspec="C:\\BIN"),
     failure("COMSPEC with a wildcard", NOENT, comspec="C:\\BIN\\PROB?.COM"),
 
+    # A device is no program file, whichever candidate of the search names
+    # it: NUL would be read as an empty program, CON would wait for a line.
+] + [
+    failure("COMSPEC naming the device %s%s" % (name, ", in child mode" if child else ""),
+            NOENT, comspec=name, child=child, env={"PATH": "C:\\BIN;C:\\"})
+    for name in ("NUL", "C:\\NUL", "CON", "CON.COM", "C:\\BIN\\NUL.EXE")
+    for child in (False, True)
+] + [
+
     # Files that are no program, or too large.
     failure("overlay: an .EXE whose header leaves no image", NOEXEC, comspec="C:\\BIN\\BAD.EXE",
             files={"\\BIN\\BAD.EXE": exe_file(header_paragraphs=0x40)}),

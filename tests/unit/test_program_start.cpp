@@ -30,6 +30,7 @@ struct search_case {
     std::vector<std::string> files;     // existing files
     std::vector<std::string> probes;    // paths asked about, in order
     std::string started;                // empty: error_noent
+    std::vector<std::string> devices = {};  // device names
 };
 
 // The interpreter in two places, for the rows that fuzzing found.
@@ -84,6 +85,13 @@ const search_case search_cases[] = {
     {"the empty name", "", {"PATH=C:\\DOS"}, {}, {}, ""},
     {"a directory alone has no name", "C:\\DOS\\", {"PATH=C:\\DOS"}, {"C:\\DOS\\COMMAND.COM"},
      {}, ""},
+    {"a device name is no program file in any directory, with any extension", "nul",
+     {"PATH=C:\\DOS"}, {"C:\\WORK\\NUL.COM", "C:\\DOS\\NUL"},
+     {"C:\\WORK\\NUL", "C:\\WORK\\NUL.COM", "C:\\WORK\\NUL.EXE", "C:\\DOS\\NUL",
+      "C:\\DOS\\NUL.COM", "C:\\DOS\\NUL.EXE"},
+     "", {"NUL"}},
+    {"a device named with a directory and an extension", "C:\\DOS\\CON.COM", {},
+     {"C:\\DOS\\CON.COM"}, {"C:\\DOS\\CON.COM"}, "", {"CON"}},
     {"a wildcard in the name", "COMM?ND", {"PATH=C:\\DOS"}, {"C:\\DOS\\COMMAND.COM"}, {}, ""},
     {"a wildcard in the extension", "C:\\COMMAND.*", {}, {"C:\\COMMAND.COM"}, {}, ""},
     // A directory with a final or a doubled separator used to give an empty
@@ -130,6 +138,8 @@ TEST_P(start_search_table, probes_in_order_and_starts_the_first_found)
     fake().cwd[4] = "\\GAMES";
     for (auto &f : c.files)
         fake_add_file(f, "program");
+    for (auto &d : c.devices)
+        fake_add_device(d, "");
     auto list = entries({c.program, "/c", "x"});
 
     start_result result = start_program(mode_child, c.program.c_str(), list.data(), &status);
