@@ -9,8 +9,9 @@
 //   W  a write to standard output (handle 1)     I  the keys were put in
 //   Q  a program ended (21h 4Ch)         X  it was ended with status 255,
 //                                           polling on past 30000 polls
-//   M  device information set (21h 4401h) with the raw bit (20h)
-//   m  the same without it
+//   M  device information set (21h 4401h) with the raw bit (20h), DH 0
+//   m  the same without the raw bit      H  with DH not 0, which DOS
+//                                           before 6 refuses
 // with repeats of one letter kept once.
 //
 //   KEYS arm POLLS KEY...   stay resident; after POLLS empty polls in a row
@@ -56,7 +57,11 @@ asm(".pushsection .text.keys_hook,\"ax\"\n"
     "1:  pushw %dx\n"
     "    cmpw $0x4401, %ax\n"
     "    jne 13f\n"
-    "    testb $0x20, %dl\n"
+    "    testb %dh, %dh\n"
+    "    jz 14f\n"
+    "    movb $0x48, %dl\n"
+    "    jmp 3f\n"
+    "14: testb $0x20, %dl\n"
     "    movb $0x4d, %dl\n"
     "    jnz 3f\n"
     "    movb $0x6d, %dl\n"

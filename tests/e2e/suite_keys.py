@@ -118,6 +118,18 @@ CASES = [
     key_case("two handles free: CON is opened and the keyboard ends the wait",
              r"nWn+IAFnQ", run=HANDLES, tail=" 2 -- C:\\TOOLS\\VXM.COM -t PIC.MAG",
              stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    # In a real run the program check opens the interpreter too: it must
+    # give the handle back, or the second start and CON find none.
+    key_case("two handles free, after child programs: the check leaves CON its handle",
+             r"MnWn+IAFnQ", run=HANDLES, tail=" 2 -- C:\\TOOLS\\VXM.COM PIC.MAG",
+             config="-W\r\n*.MAG  one\r\n  two\r\n", stdout=PROMPT,
+             env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=children_ran,
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
+    key_case("two handles free, after child programs that overflow the batch",
+             r"MnWn+IAFnQ", run=HANDLES, tail=" 2 -- C:\\TOOLS\\VXM.COM PIC.MAG",
+             config="-W\r\n*.MAG  one\r\n" + ("  %s %s\r\n" % ("a" * 50, "b" * 50)) * 10,
+             stdout=PROMPT, env={"COMSPEC": "C:\\BIN\\PROBE.COM"}, more=eleven_ran,
+             stdin="C:\\WORK\\IN.TXT", files={"\\WORK\\IN.TXT": "abc\r\n"}),
     Case("one handle free: no CON, the redirected input is read as the keys", run=HANDLES,
          tail=" 1 -- C:\\TOOLS\\VXM.COM -t PIC.MAG", programs=PROGRAMS,
          files={"\\WORK\\VXM.cfg": "-W\r\n*.MAG  view $a\r\n", "\\WORK\\IN.TXT": "abc\r\n"},
