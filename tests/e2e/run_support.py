@@ -94,3 +94,20 @@ def keys_report(result, path="\\KEYS.TXT"):
     log = re.search(rb"log=(\S*)", data)
     left = re.search(rb"left=(\d+)", data)
     return (log.group(1).decode() if log else None, int(left.group(1)) if left else None)
+
+
+def floppy_image(files, hidden_system=()):
+    """A 1.44 MB FAT floppy (mtools) holding files (DOS name -> host path),
+    those in hidden_system marked hidden and system: DOSBox's folder drives
+    keep no such attributes, an image does."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        img = os.path.join(tmp, "A.IMG")
+        subprocess.run(["mformat", "-i", img, "-C", "-f", "1440", "::"], check=True)
+        for name, host in files.items():
+            subprocess.run(["mcopy", "-i", img, host, "::" + name], check=True)
+        for name in hidden_system:
+            subprocess.run(["mattrib", "-i", img, "+h", "+s", "::" + name], check=True)
+        with open(img, "rb") as f:
+            return f.read()

@@ -6,7 +6,8 @@ import re
 
 from e2e_case import Case
 from expected_texts import NOENT, NOEXEC, NOMEM, PROMPT
-from run_support import FREE_SHIFT, START_PATH, exe_file, inherited_handles, keys_report, probe_runs
+from run_support import (FREE_SHIFT, START_PATH, exe_file, floppy_image, inherited_handles,
+                         keys_report, probe_runs)
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
@@ -48,6 +49,13 @@ def probe_case(name, config, tail=" PIC.MAG", runs=None, status=0, extra=None, *
 def started_as(path):
     def extra(result, runs):
         assert [r.path for r in runs] == [path], "started as %r" % [r.path for r in runs]
+    return extra
+
+
+def each_started_as(path):
+    def extra(result, runs):
+        assert runs and all(r.path == path for r in runs), \
+            "started as %r" % [r.path for r in runs]
     return extra
 
 
@@ -311,6 +319,24 @@ def sweep_case(min_alloc):
 
 
 CASES += [sweep_case(m) for m in SWEEP]
+
+
+# A hidden, system program file on a floppy image: the search must find it.
+# DOSBox-X finds it even with hidden and system files left out of the
+# search; DOSBox 0.74 does not.
+def hidden_program_cases():
+    probe = os.path.join(os.environ["VXM_E2E_BUILD"], "PROBE.COM")
+    image = floppy_image({"SHELL.COM": probe}, hidden_system=["SHELL.COM"])
+    return [probe_case("a hidden, system program file is found and started%s" % what,
+                       "*.MAG  view\r\n" + more, env={"COMSPEC": "A:\\SHELL"},
+                       files={"\\A.IMG": image}, runs=[(8, " /c view")] + runs,
+                       before=["imgmount a C:\\A.IMG -t floppy > NUL"],
+                       after=["mount -u a > NUL"], extra=each_started_as("A:\\SHELL.COM"))
+            for what, more, runs in (("", "", []),
+                                     (", in child mode", "  again\r\n", [(9, " /c again")]))]
+
+
+CASES += hidden_program_cases()
 
 
 def check_suite(cases, results):
