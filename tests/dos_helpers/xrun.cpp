@@ -8,9 +8,12 @@
 //   program path, output file, error file, status file, input file (may be
 //   empty), tail bytes (at most 126).
 // The status file receives "AL AH" in decimal, or "EXECFAIL code".
+// Free memory is filled with junk first (junk_fill.h), so that storage a
+// program reads before it writes it never happens to be zero.
 
 #include "dos.h"
 #include "exec_call.h"
+#include "junk_fill.h"
 #include "platform.h"
 
 enum { plan_max = 1024, line_count = 5 };
@@ -116,6 +119,7 @@ int main(int argc, char **argv)
     force_handle(out, 1);
     force_handle(err, 2);
 
+    fill_free_memory();
     u16 error;
     if (!dos_load_exec(line[0], tail, &error)) {
         write_status(line[3], "EXECFAIL ", error, 0, false);
