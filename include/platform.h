@@ -21,8 +21,20 @@ i16 sys_open_read(const char *path);
 // Reads up to count bytes; the count read, 0 at the end, -1 on error.
 i16 sys_read(i16 handle, void *buffer, u16 count);
 
+// Moves a file's read position back by count bytes; non-zero on success.
+i16 sys_seek_back(i16 handle, u16 count);
+
 // Closes a handle that sys_open_read gave.
 void sys_close(i16 handle);
+
+// Memory for reads, taken from the free memory above the program's own
+// storage: *size bytes at the address returned, at most read_area_max
+// (63 sectors: a count that a read's signed result holds), 0 when there
+// is no room. It stays the program's until sys_drop_read_area; a program
+// started beside the launcher may use it after that.
+enum { read_area_max = 0x7E00 };
+u8 *sys_read_area(u16 *size);
+void sys_drop_read_area();
 
 // Current directory of a drive (0 the current one, 1 A:, ...), written as
 // upper-case drive letter, colon, backslash and directory: "C:\" at the

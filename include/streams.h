@@ -9,7 +9,9 @@
 enum { stream_end = -1, stream_block_size = 512 };
 
 // A file read in text mode: carriage returns removed, the first Ctrl-Z
-// ends the input, one byte of push-back, an end-of-file condition.
+// ends the input, one byte of push-back, an end-of-file condition. Reads
+// go into the platform's read area while the stream holds it, into its
+// own block otherwise.
 //
 // The record is declared here only so that a stream can live in static
 // storage; its fields are private to text_stream.cpp, which alone reads
@@ -18,8 +20,11 @@ struct text_stream {
 private:
     i16 handle;
     i16 pushed;          // pushed-back byte, or stream_end for none
-    u16 pos, len;        // unread bytes of block are block[pos..len), with
-                         // carriage returns but never a Ctrl-Z
+    u16 pos, len;        // unread bytes are data[pos..len), with carriage
+                         // returns but never a Ctrl-Z
+    u16 got;             // bytes the last read gave, a Ctrl-Z and all behind it too
+    u16 size;            // bytes a read asks for
+    u8 *data;            // the read area, or block
     u8 at_eof;           // the end-of-file condition
     u8 finished;         // Ctrl-Z, end of file or a read error was met
     u8 block[stream_block_size];
@@ -36,10 +41,19 @@ private:
     friend i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit);
     friend i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest);
     friend void stream_drop(text_stream *s, u16 n);
+    friend void stream_release(text_stream *s);
 };
 
-// Opens path; non-zero on success.
+// Opens path; non-zero on success. The stream reads into the platform's
+// read area when that is larger than its own block.
 i16 stream_open(text_stream *s, const char *path);
+// Gives the read area back, as before a program starts beside the
+// launcher: the bytes read into it but not yet consumed go back to the
+// file (its read position moves back over them), the stream reads on
+// through its own block, and the platform frees the area. What the stream
+// delivers is the same as without the release; when the file cannot move
+// back, the input ends there, as after a read error.
+void stream_release(text_stream *s);
 // The platform handle of an open stream.
 i16 stream_handle(const text_stream *s);
 // The next byte 0..255, or stream_end.

@@ -1,6 +1,7 @@
-// The configuration file read in text mode through one block buffer. A
-// block is cut at its first Ctrl-Z as it comes in, so the unread bytes
-// block[pos..len) never hold one and scans over them need not look. This
+// The configuration file read in text mode through one buffer: the
+// platform's read area while the stream holds it, else its own block. A
+// read is cut at its first Ctrl-Z as it comes in, so the unread bytes
+// data[pos..len) never hold one and scans over them need not look. This
 // file alone touches a stream's fields.
 
 #include "config.h"
@@ -17,9 +18,38 @@ i16 stream_open(text_stream *s, const char *path)
     s->pushed = stream_end;
     s->pos = 0;
     s->len = 0;
+    s->got = 0;
     s->at_eof = 0;
     s->finished = 0;
+    // Whole sectors a read: the file position then stays on a sector's
+    // start, where DOS reads straight into the buffer.
+    u16 area;
+    s->data = sys_read_area(&area);
+    if (area > read_area_max)
+        area = read_area_max;
+    s->size = (u16)(area & ~(stream_block_size - 1));
+    if (s->size <= stream_block_size) {
+        s->data = s->block;
+        s->size = stream_block_size;
+    }
     return 1;
+}
+
+// The area goes back even when it was too small to read into.
+void stream_release(text_stream *s)
+{
+    if (s->data != s->block) {
+        u16 rest = (u16)(s->got - s->pos);
+        // A Ctrl-Z among the bytes moved back over is met again with them.
+        if (rest != 0)
+            s->finished = !sys_seek_back(s->handle, rest);
+        s->pos = 0;
+        s->len = 0;
+        s->got = 0;
+        s->data = s->block;
+        s->size = stream_block_size;
+    }
+    sys_drop_read_area();
 }
 
 i16 stream_handle(const text_stream *s)
@@ -27,7 +57,7 @@ i16 stream_handle(const text_stream *s)
     return s->handle;
 }
 
-// Once block[pos..len) is used up, reads the next block; non-zero when it
+// Once data[pos..len) is used up, reads the next block; non-zero when it
 // holds a byte, 0 at the end of the input. Out of line, as stream_peek:
 // the native build inlines both into the block scans, whose every call
 // then saves registers for what runs once a block (4% more instructions
@@ -36,17 +66,18 @@ __attribute__((noinline)) i16 text_stream::fill(text_stream *s)
 {
     if (s->finished)
         return 0;
-    i16 got = sys_read(s->handle, s->block, stream_block_size);
+    i16 got = sys_read(s->handle, s->data, s->size);
     if (got <= 0) {
         s->finished = 1;
         return 0;
     }
     // Nothing behind the first Ctrl-Z is read, not even the next block.
-    u16 n = find_byte(s->block, (u16)got, ctrl_z);
+    u16 n = find_byte(s->data, (u16)got, ctrl_z);
     if (n != (u16)got)
         s->finished = 1;
     s->pos = 0;
     s->len = n;
+    s->got = (u16)got;
     return n != 0;
 }
 
@@ -57,8 +88,8 @@ __attribute__((noinline)) i16 stream_peek(text_stream *s)
         for (;; ++s->pos) {
             if (s->pos == s->len && !text_stream::fill(s))
                 break;
-            if (s->block[s->pos] != '\r') {
-                c = s->block[s->pos];
+            if (s->data[s->pos] != '\r') {
+                c = s->data[s->pos];
                 break;
             }
         }
@@ -100,7 +131,7 @@ void stream_skip_line(text_stream *s)
             return;
         }
         u16 left = (u16)(s->len - s->pos);
-        u16 k = find_byte(s->block + s->pos, left, '\n');
+        u16 k = find_byte(s->data + s->pos, left, '\n');
         s->pos = (u16)(s->pos + k);
         if (k != left) {
             ++s->pos;
@@ -186,14 +217,14 @@ i16 stream_take(text_stream *s, char *buffer, i16 *count, i16 limit)
     i16 room = (i16)(limit - *count);
     if (s->pushed == stream_end && room > 0) {
         u16 left = (u16)(s->len - s->pos);
-        u16 n = copy_whole(buffer + *count, s->block + s->pos, left < (u16)room ? left : (u16)room);
+        u16 n = copy_whole(buffer + *count, s->data + s->pos, left < (u16)room ? left : (u16)room);
         s->pos = (u16)(s->pos + n);
         *count = (i16)(*count + n);
     }
     // Most often a blank stands next in the block; anything else is for
     // stream_peek.
-    if (s->pushed == stream_end && s->pos != s->len && s->block[s->pos] != '\r')
-        return s->block[s->pos];
+    if (s->pushed == stream_end && s->pos != s->len && s->data[s->pos] != '\r')
+        return s->data[s->pos];
     return stream_peek(s);
 }
 
@@ -211,7 +242,7 @@ i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
 {
     if (s->pushed != stream_end || (s->pos == s->len && !text_stream::fill(s)))
         return -1;
-    const u8 *line = s->block + s->pos;
+    const u8 *line = s->data + s->pos;
     u16 left = (u16)(s->len - s->pos);
     // An indented or empty line gives an empty token: it stops at once,
     // on the blank or the line's end.

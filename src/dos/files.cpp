@@ -39,6 +39,15 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
+// From the current position, CX:DX the signed distance.
+i16 sys_seek_back(i16 handle, u16 count)
+{
+    dos_regs4 r = {0x4201, (u16)handle, 0xFFFF, (u16)-count};
+    if (count == 0)
+        r.cx = 0;
+    return dos_call(r);
+}
+
 void sys_close(i16 handle)
 {
     dos_regs4 r = {0x3E00, (u16)handle, 0, 0};

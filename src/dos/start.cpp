@@ -152,10 +152,49 @@ static u16 take_environment(u16 *path_offset)
     return (u16)paragraphs_for((u32)bss_end + n);
 }
 
+// Resizes our block (ES is our PSP); non-zero on success. When it cannot
+// grow that far, *paragraphs is set to the most it can have.
+static i16 resize_memory(u16 *paragraphs)
+{
+    dos_regs4 r = {0x4A00, *paragraphs, 0, 0};
+    if (dos_call(r, in_bx))
+        return 1;
+    *paragraphs = r.bx;
+    return 0;
+}
+
+// Paragraphs of our block that the program keeps: its image, storage and
+// environment copy, at most a segment's. The read area lies behind them.
+static u16 kept_paragraphs;
+static u16 read_area_bytes;
+
 static void shrink_memory(u16 paragraphs)
 {
-    dos_regs4 r = {0x4A00, paragraphs, 0, 0};
-    dos_call(r, in_bx);   // ES is our PSP
+    kept_paragraphs = paragraphs;
+    resize_memory(&paragraphs);
+}
+
+// The start gave back the memory above the program, which DOS then holds
+// as a free block right behind ours: our block grows into it again, as
+// far as our segment and read_area_max reach, or as far as DOS lets it
+// (a failed resize tells how far that is).
+u8 *sys_read_area(u16 *size)
+{
+    if (read_area_bytes == 0) {
+        u16 room = (u16)(0x1000 - kept_paragraphs);
+        u16 have = (u16)(kept_paragraphs + (room < read_area_max / 16 ? room : read_area_max / 16));
+        if (resize_memory(&have) || resize_memory(&have))
+            read_area_bytes = (u16)((have - kept_paragraphs) * 16);
+    }
+    *size = read_area_bytes;
+    return (u8 *)(unsigned long)(kept_paragraphs * 16u);
+}
+
+void sys_drop_read_area()
+{
+    if (read_area_bytes != 0)
+        shrink_memory(kept_paragraphs);
+    read_area_bytes = 0;
 }
 
 unzeroed static char tail_text[command_tail_max + 2];

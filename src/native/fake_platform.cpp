@@ -23,6 +23,7 @@ struct open_file {
     size_t pos = 0;
 };
 open_file handles[16];
+std::vector<u8> read_area;
 
 std::string upper(const std::string &s)
 {
@@ -59,6 +60,14 @@ void fresh_process()
     launch_state = launch_record();
     interpreter_name = text_default_interpreter;
     memset(arg_area, fake_poison, sizeof arg_area);
+    read_area.assign((size_t)state.read_area_bytes, fake_poison);
+    state.read_area_held = false;
+}
+
+bool in_read_area(const void *p)
+{
+    const u8 *b = (const u8 *)p;
+    return !read_area.empty() && b >= read_area.data() && b < read_area.data() + read_area.size();
 }
 
 }  // namespace
@@ -162,7 +171,10 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
     if (handle < 0 || handle >= 16 || !handles[handle].used)
         return -1;
     open_file &h = handles[handle];
+    state.reads.push_back(count);
     if (state.read_error_after >= 0 && h.pos >= (size_t)state.read_error_after)
+        return -1;
+    if (in_read_area(buffer) && (!state.read_area_held || count > read_area.size()))
         return -1;
     size_t n = h.data.size() - h.pos;
     if (n > count)
@@ -174,6 +186,31 @@ i16 sys_read(i16 handle, void *buffer, u16 count)
     memcpy(buffer, h.data.data() + h.pos, n);
     h.pos += n;
     return (i16)n;
+}
+
+i16 sys_seek_back(i16 handle, u16 count)
+{
+    if (handle < 0 || handle >= 16 || !handles[handle].used || state.seek_fails ||
+        count > handles[handle].pos)
+        return 0;
+    handles[handle].pos -= count;
+    return 1;
+}
+
+u8 *sys_read_area(u16 *size)
+{
+    // A test may set the size after the process started.
+    if (!state.read_area_held && read_area.size() != (size_t)state.read_area_bytes)
+        read_area.assign((size_t)state.read_area_bytes, fake_poison);
+    state.read_area_held = !read_area.empty();
+    *size = (u16)read_area.size();
+    return read_area.data();
+}
+
+void sys_drop_read_area()
+{
+    memset(read_area.data(), fake_junk, read_area.size());
+    state.read_area_held = false;
 }
 
 i16 sys_current_dir(u8 drive, char *buffer, u16 size)
@@ -258,6 +295,7 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 i16 sys_run_batch(const child_batch *b)
 {
     state.batches_in_place.push_back({b->lines, b->checked});
+    state.area_held_at_batch.push_back(state.read_area_held);
     const u8 *line = b->text + b->first_line;
     for (u16 i = 0; i < b->lines; ++i) {
         if (line[0] != 0)

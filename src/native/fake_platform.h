@@ -8,7 +8,7 @@
 
 // The byte the argument area holds at a fresh start; the smallest buffer
 // sys_current_dir accepts, as on DOS.
-enum { fake_poison = 0x55, fake_current_dir_min = 67 };
+enum { fake_poison = 0x55, fake_current_dir_min = 67, fake_junk = 0xEE };
 
 struct fake_start {
     int mode;
@@ -33,6 +33,15 @@ struct fake_state {
     bool cwd_fails = false;
     int read_error_after = -1;       // read fails once this many bytes went
     int read_chunk = 4096;           // most bytes one read returns
+    std::vector<int> reads;          // the count each read asked for
+    bool seek_fails = false;         // sys_seek_back fails
+    // The read area a fresh process finds, as the DOS start-up's in a
+    // roomy DOS; sys_drop_read_area fills it with fake_junk, and a read
+    // into it after that fails. Each in-place batch notes whether the
+    // area was still held when it ran.
+    int read_area_bytes = 0x7E00;
+    bool read_area_held = false;
+    std::vector<bool> area_held_at_batch;
     // Program starts: each returns the next scripted status (default 0);
     // a status of -1 fails with the matching error code (default
     // error_noent).

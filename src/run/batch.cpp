@@ -81,7 +81,9 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
             }
         }
         // Otherwise the whole launcher stays and runs the entry a batch at
-        // a time, the line that did not fit first in the next one.
+        // a time, the line that did not fit first in the next one; the
+        // lines beside it get the memory the stream read into.
+        stream_release(config);
         if (sys_run_batch(&batch) != 0)
             return 1;
         if (whole)

@@ -149,6 +149,19 @@ def boundary_cases():
                  NOMEM, 1)]
 
 
+def beyond_first_read_case():
+    """An entry that overflows the batch, read behind 30,500 bytes of
+    other entries: its first batch runs while later lines still wait
+    unread in the launcher's read area (32,256 bytes in a roomy DOS), and
+    the rest of it lies beyond that area."""
+    before = "".join("*.X%04d  other entry\r\n" % i for i in range(30500 // 22))
+    lines = ["n%02d %s %s" % (i, A50, B50[:46]) for i in range(30)]
+    config = before + "*.MAG  first\r\n" + "".join("  %s\r\n" % t for t in lines)
+    assert 30000 < config.index("*.MAG") < 31000 and len(config) > 32256 + 500
+    return child_case("overflow: the entry's later lines lie beyond the first read",
+                      config, [" /c first"] + [" /c " + t for t in lines], "whole")
+
+
 CASES = [
     child_case("resident: lines in order, a child's status ignored, little memory held",
                "*.MAG  one $a\r\n  two exit=1\r\n\tthree\r\n",
@@ -189,4 +202,5 @@ CASES = [
                "*.MAG  one\r\n  two\r\n", [" /c one", " /c two"], "resident",
                env={"VXMTEST": "x" * 200}, more=same_environment),
     stack_case(),
+    beyond_first_read_case(),
 ] + boundary_cases()

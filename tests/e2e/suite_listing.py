@@ -14,6 +14,16 @@ TOKENS_17 = " ".join("a%d" % i for i in range(17))
 TOKENS_18 = TOKENS_17 + " a17"
 TOKENS_40 = " ".join("b%d" % i for i in range(40))
 
+# Other entries before the one listed, so that its lines run over the end
+# of the first read (32,256 bytes in a roomy DOS) and of the second; a
+# Ctrl-Z ends the file in the middle of the third, the bytes behind it
+# never read.
+BEFORE = "".join("*.X%04d  other entry\r\n" % i for i in range(32000 // 22))
+FAR_LINES = ["line%03d %s" % (i, "w" * (1 + i % 97)) for i in range(700)]
+FAR_ENTRY = "*.MAG  first\r\n" + "".join("  %s\r\n" % t for t in FAR_LINES)
+assert len(BEFORE) < 32256 < len(BEFORE) + len(FAR_ENTRY) and len(BEFORE + FAR_ENTRY) > 64512
+
+
 CASES = [
     Case("the typical run", tail=" -t PIC.MAG", files=cfg("*.MAG  magview $a\r\n"),
          stdout=OVERLAY + "magview PIC.MAG \r\n", stderr=b"", status=0),
@@ -65,6 +75,9 @@ CASES = [
     Case("Shift-JIS tokens and the full-width space", tail=" -t 絵.MAG",
          files={"\\WORK\\VXM.cfg": "*.MAG  表示　$f /x\r\n".encode("cp932")},
          stdout=OVERLAY + "表示 絵 /x \r\n", status=0),
+    Case("an entry whose lines lie beyond the first and second reads", tail=" -t PIC.MAG",
+         files=cfg(BEFORE + FAR_ENTRY + "\x1a  after the end\r\n"),
+         stdout=CHILD + "first \r\n" + "".join(t + " \r\n" for t in FAR_LINES), status=0),
     Case("listing to a file keeps CR LF line ends",
          tail=" -t PIC.MAG", files=cfg("*.MAG  a\r\n  b\r\n"),
          stdout=CHILD + "a \r\nb \r\n", status=0),

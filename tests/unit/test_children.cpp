@@ -178,6 +178,23 @@ TEST_F(children, an_overflowing_entry_is_checked_before_its_first_batch_only)
     EXPECT_EQ(fake().batches_in_place, (std::vector<batch>{{15, 0}, {15, 1}, {10, 1}}));
 }
 
+// An entry that starts in the first read area and goes on far beyond it:
+// each batch but the last runs while later lines wait unread in the
+// area, which goes back before the batch; every line still starts, in
+// order.
+TEST_F(children, an_overflow_gives_the_read_area_back_and_reads_on)
+{
+    fake().read_area_bytes = 1024;
+    std::string before;
+    for (int i = 0; i < 40; ++i)
+        before += "*.X" + std::to_string(i) + "  other\n";
+    std::vector<std::string> want = texts(40, 64, 64);
+    EXPECT_EQ(run(before + entry(want)), 0);
+    EXPECT_EQ(tails(), want);
+    EXPECT_EQ(fake().area_held_at_batch, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(fake().err, "");
+}
+
 // COMSPEC names the interpreter relative to the current directory, and
 // the first line leaves for the root ("cd \\"): every line still starts
 // the interpreter found before the first, whether the lines fit one batch

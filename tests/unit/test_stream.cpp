@@ -2,6 +2,8 @@
 // stream_take and stream_skip_line, the primitives over blocks of every
 // size and at the byte-class edges inside a block.
 
+#include <algorithm>
+
 #include "fixture.h"
 
 namespace {
@@ -120,6 +122,95 @@ TEST_F(stream, reads_nothing_behind_a_ctrl_z_or_an_error)
     s = open_text("ABCDEF");
     EXPECT_EQ(rest_of(s), "AB");
     EXPECT_EQ(stream_get(s), stream_end);
+}
+
+// A release after the first consumed bytes: the stream delivers the same
+// bytes as without it, reading on through its own block, with the area
+// dropped (the stand-in then fills it with junk and fails a read into it).
+std::string released_after(const std::string &text, size_t consumed, int area, int chunk,
+                           i16 push_back = stream_end)
+{
+    fake_reset();
+    fake().read_area_bytes = area;
+    fake().read_chunk = chunk;
+    text_stream *s = open_text(text);
+    std::string r;
+    while (r.size() < consumed) {
+        i16 c = stream_get(s);
+        if (c == stream_end)
+            break;
+        r += (char)c;
+    }
+    stream_unget(s, push_back);
+    stream_release(s);
+    EXPECT_FALSE(fake().read_area_held);
+    return r + rest_of(s);
+}
+
+// Lines with carriage returns, long enough for several areas of 1,024
+// bytes; a Ctrl-Z ends it, with bytes behind that must never show.
+std::string numbered_lines(int lines)
+{
+    std::string r;
+    for (int i = 0; i < lines; ++i)
+        r += "line " + std::to_string(i) + " " + std::string((size_t)(i % 37), 'x') + "\r\n";
+    return r;
+}
+
+TEST_F(stream, a_release_keeps_every_unread_byte)
+{
+    const std::string text = numbered_lines(120) + "\x1a" "behind the end\n";
+    std::string want = text.substr(0, text.find('\x1a'));
+    want.erase(std::remove(want.begin(), want.end(), '\r'), want.end());
+    for (int area : {0, 512, 1024, 1536, 0x7E00})
+        for (int chunk : {7, 512, 4096})
+            for (size_t consumed : {(size_t)0, (size_t)1, (size_t)600, (size_t)1000, (size_t)1001,
+                                    (size_t)2500, want.size() - 1, want.size()})
+                EXPECT_EQ(released_after(text, consumed, area, chunk), want)
+                    << "area " << area << ", reads of " << chunk << ", " << consumed
+                    << " bytes consumed";
+}
+
+TEST_F(stream, a_release_keeps_the_pushed_back_byte_and_the_end)
+{
+    EXPECT_EQ(released_after("AB CD\n", 2, 1024, 4096, 'x'), "ABx CD\n");
+    // A Ctrl-Z already met in the area is met again, and nothing behind it.
+    EXPECT_EQ(released_after("AB\x1a" "CD", 1, 1024, 4096), "AB");
+    EXPECT_EQ(released_after("AB\x1a" "CD", 2, 1024, 4096), "AB");
+    EXPECT_EQ(released_after("AB", 2, 1024, 4096), "AB");
+}
+
+TEST_F(stream, a_release_once_the_file_is_read_leaves_the_end)
+{
+    fake().read_area_bytes = 1024;
+    text_stream *s = open_text("AB");
+    EXPECT_EQ(rest_of(s), "AB");
+    stream_release(s);
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+}
+
+TEST_F(stream, a_release_that_cannot_move_back_ends_the_input)
+{
+    fake().read_area_bytes = 1024;
+    fake().seek_fails = true;
+    text_stream *s = open_text("AB\nCD\n");
+    EXPECT_EQ(stream_get(s), 'A');
+    stream_release(s);
+    EXPECT_EQ(stream_get(s), stream_end);
+    EXPECT_TRUE(stream_eof(s));
+}
+
+TEST_F(stream, reads_go_into_the_area_in_whole_blocks_of_it)
+{
+    // 1,300 bytes of area make reads of 1,024; the file is read in two.
+    fake().read_area_bytes = 1300;
+    fake().read_chunk = 100000;
+    std::string text = std::string(1500, 'a');
+    text_stream *s = open_text(text);
+    EXPECT_EQ(rest_of(s), text);
+    EXPECT_TRUE(fake().read_area_held);
+    EXPECT_EQ(fake().reads, (std::vector<int>{1024, 1024, 1024}));
 }
 
 // stream_take at the start of a block: what it copies within the limit
