@@ -20,5 +20,10 @@ add_test(NAME dist_archives
 add_test(NAME dist_floppy
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
                  --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/dist/suite_floppy.py)
-set_tests_properties(dist_manual dist_archives dist_floppy PROPERTIES
+# The sessions the manual and the README show, typed as written on
+# DOSBox-X as a PC-98 from the release floppy image.
+add_test(NAME docs_pc98
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py --machine pc98
+                 --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/dist/suite_docs.py)
+set_tests_properties(dist_manual dist_archives dist_floppy docs_pc98 PROPERTIES
                      FIXTURES_REQUIRED dist_files TIMEOUT 300)

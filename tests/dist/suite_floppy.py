@@ -30,9 +30,9 @@ CASES = [
               OVERLAY + "copy A:NEW.JPG C:\\INBOX \r\n"),
     on_floppy("the general pattern", " -t B:NEW.JPG", OVERLAY + "jpgview B:NEW.JPG \r\n"),
     on_floppy("*. for a name without an extension", " -t README",
-              OVERLAY + "more < README \r\n"),
+              OVERLAY + "type README \r\n"),
     on_floppy("no entry", " -t X.ZZZ", stdout=b"",
               stderr="このファイル名(X.ZZZ)に該当するものはありません.", status=1),
     on_floppy("run from A:\\, the configuration in the current directory",
-              " -t VXM.DOC", OVERLAY + "more < VXM.DOC \r\n", from_a=True),
+              " -t VXM.DOC", OVERLAY + "type VXM.DOC \r\n", from_a=True),
 ]

@@ -1,0 +1,106 @@
+"""The DOS sessions a document shows its reader, read from the document
+itself, and the screen a program's output makes, so that a test can type
+each command as written and compare.
+
+A session is an indented block that begins with a prompt and a command
+(`C:\\>VXM -t X.MAG`) and ends with a bare prompt at the same indentation
+(`C:\\>`). Each line between two prompts is a line the command's program
+writes on the screen, at the session's indentation. The prompt gives the
+drive and directory the command is typed in. Only the launcher's output
+is shown: a session shows nothing after another command (`md`, `copy`),
+whose output is the DOS's own.
+
+Outside sessions, an indented line beginning with `PATH ` is a line for
+AUTOEXEC.BAT, which a reader runs as a batch line.
+
+Lines are bytes in Shift-JIS, as the released document holds them.
+"""
+
+import re
+
+PROMPT = re.compile(rb"^( +)([A-Z]):(\\[^>]*)>(.*)$")
+BATCH_LINE = re.compile(rb"^ +(PATH .*)$")
+SEQUENCE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
+TAB_STOP = 8
+
+
+class Command:
+    def __init__(self, drive, directory, text, line):
+        self.drive = drive.decode("ascii")
+        self.directory = directory.decode("cp932")
+        self.text = text.decode("cp932")    # as typed, behind the prompt
+        self.line = line                    # line number in the document
+        self.shown = []                     # screen lines, bytes
+
+    def program(self):
+        """The program's name without directory and extension, upper case."""
+        words = self.text.split()
+        word = words[0] if words else ""
+        return re.split(r"[\\:]", word)[-1].split(".")[0].upper()
+
+
+class DocumentError(Exception):
+    pass
+
+
+def read_lines(data):
+    """Lines of a document's bytes, CR LF or LF line ends."""
+    lines = data.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    return [l[:-1] if l.endswith(b"\r") else l for l in lines]
+
+
+def steps(data, name):
+    """What the reader does, in the document's order: Command objects and
+    batch lines (str). Raises DocumentError for a session left open."""
+    out = []
+    session = None      # (indentation, start line)
+    command = None
+    for number, line in enumerate(read_lines(data), 1):
+        m = PROMPT.match(line)
+        if session is None:
+            if m and m.group(4).strip():
+                session = (len(m.group(1)), number)
+            else:
+                b = BATCH_LINE.match(line)
+                if b:
+                    out.append(b.group(1).rstrip(b" ").decode("cp932"))
+                continue
+        indent = session[0]
+        if m and len(m.group(1)) == indent:
+            if not m.group(4).strip():
+                session = None
+                command = None
+                continue
+            command = Command(m.group(2), m.group(3), m.group(4).strip(b" "), number)
+            out.append(command)
+            continue
+        if line.strip(b" ") and not line.startswith(b" " * indent):
+            raise DocumentError("%s:%d: the session of line %d has no closing prompt"
+                                % (name, number, session[1]))
+        command.shown.append(line[indent:].rstrip(b" "))
+    if session is not None:
+        raise DocumentError("%s: the session of line %d has no closing prompt"
+                            % (name, session[1]))
+    return out
+
+
+def screen(output):
+    """The lines a program's output shows: escape sequences take no room,
+    a tab moves to the next multiple of 8 columns (a Shift-JIS byte is a
+    column), and a line's trailing blanks and the line end at the very
+    end cannot be seen."""
+    text = SEQUENCE.sub(b"", output or b"")
+    if text.endswith(b"\r\n"):
+        text = text[:-2]
+    lines = []
+    for line in text.split(b"\r\n"):
+        shown = bytearray()
+        for byte in line:
+            if byte == 9:
+                shown += b" " * (TAB_STOP - len(shown) % TAB_STOP)
+            else:
+                shown.append(byte)
+        lines.append(bytes(shown).rstrip(b" "))
+    return lines
