@@ -20,6 +20,8 @@ add_test(NAME dist_archives
 add_test(NAME dist_floppy
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
                  --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/dist/suite_floppy.py)
+add_test(NAME docs_sessions
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/test_doc_sessions.py)
 # The sessions the manual and the README show, typed as written on
 # DOSBox-X as a PC-98 from the release floppy image.
 add_test(NAME docs_pc98

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The manual and the sample configuration as built: Shift-JIS, CR LF,
-no line wider than 78 columns, and every message the manual quotes
-(between {{ and }} in its source) byte for byte one of the program's texts.
+no line wider than 78 columns, every message the manual quotes
+(between {{ and }} in its source) byte for byte one of the program's texts,
+the licence's words as LICENSE has them, and a version history whose
+newest version is the banner's.
 
     test_manual.py --source REPO --dist BUILD/dist
 """
@@ -91,6 +93,32 @@ def check_byte_counts(path, texts):
                  % (m.group(2), len(texts[m.group(2)]), m.group(1)))
 
 
+def check_licence(licence_path, manual):
+    """The licence's text, word for word, in one run of the manual's
+    words (the manual wraps it to its own width)."""
+    with open(licence_path, encoding="utf-8") as f:
+        licence = " ".join(f.read().split())
+    if licence not in " ".join(manual.decode("cp932", "replace").split()):
+        fail("VXM.DOC does not hold the text of LICENSE")
+
+
+HISTORY = re.compile(r"^\d+\. 改版履歴$", re.M)
+VERSION = re.compile(r"^  Ver (\d+\.\d+) ", re.M)
+
+
+def check_history(source, texts):
+    """The newest version in the history (the first one listed) is the
+    banner's."""
+    banner = re.search(rb"Ver (\d+\.\d+)", texts["text_banner"])
+    heading = HISTORY.search(source)
+    newest = VERSION.search(source, heading.end()) if heading else None
+    if banner is None or newest is None:
+        fail("no version in the banner or in the manual's history")
+    elif newest.group(1) != banner.group(1).decode():
+        fail("the history's newest version is %s, the banner's %s"
+             % (newest.group(1), banner.group(1).decode()))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
@@ -123,6 +151,8 @@ def main():
     for number, line in enumerate(lines, 1):
         if line_columns(line) > WIDTH:
             fail("VXM.DOC:%d: %d columns, at most %d" % (number, line_columns(line), WIDTH))
+    check_licence(os.path.join(args.source, "LICENSE"), manual)
+    check_history(source, texts)
     check_lines(config, "VXM.CFG")
     if not any(b >= 0x81 for b in config):
         fail("VXM.CFG holds no Japanese comment")
