@@ -58,7 +58,7 @@ def cases_of(name, data):
             done.append(step)
             continue
         if step.program() != "VXM":
-            if step.shown:
+            if step.shown != [b""]:
                 raise doc_sessions.DocumentError(
                     "%s:%d: output shown for %r, which is the DOS's own"
                     % (name, step.line, step.text))

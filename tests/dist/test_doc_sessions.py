@@ -26,6 +26,8 @@ DOCUMENT = """\
 
     C:\\WORK>VXM -t X.MAG
     Mode : Overlay
+    C:\\WORK>VXM -t (C:\\X.Y)
+    このファイル名(C:\\X.Y)に該当するものはありません.C:\\>VXM -f
     C:\\WORK>
 """
 
@@ -35,9 +37,12 @@ def check_steps():
     got = [s if isinstance(s, str) else
            (s.drive, s.directory, s.text, s.line, s.program(), s.shown) for s in steps]
     want = ["PATH C:\\TOOLS;%PATH%",
-            ("A", "\\", "md C:\\TOOLS", 5, "MD", []),
-            ("A", "\\", "VXM -h", 6, "VXM", [b"first", b"", b"  indented"]),
-            ("C", "\\WORK", "VXM -t X.MAG", 13, "VXM", [b"Mode : Overlay"])]
+            ("A", "\\", "md C:\\TOOLS", 5, "MD", [b""]),
+            ("A", "\\", "VXM -h", 6, "VXM", [b"first", b"", b"  indented", b""]),
+            ("C", "\\WORK", "VXM -t X.MAG", 13, "VXM", [b"Mode : Overlay", b""]),
+            ("C", "\\WORK", "VXM -t (C:\\X.Y)", 15, "VXM",
+             ["このファイル名(C:\\X.Y)に該当するものはありません.".encode("cp932")]),
+            ("C", "\\", "VXM -f", 16, "VXM", [b""])]
     if got != want:
         failures.append("steps:\n  want %r\n  got  %r" % (want, got))
 
@@ -50,6 +55,8 @@ BROKEN = [
      "      C:\\>VXM\n      Usage\n"),
     ("a closing prompt at another indentation",
      "      C:\\>VXM\n      Usage\n    C:\\>\n"),
+    ("a closing prompt behind the output, then the text",
+     "      C:\\>VXM\n      Usage\n      C:\\>VXM -t\n  Text.\n"),
 ]
 
 
@@ -72,13 +79,15 @@ def check_program_names():
 
 # (output bytes, screen lines)
 SCREENS = [
-    (b"\x1b[36;mVexomat\x1b[37;m  x\r\n", [b"Vexomat  x"]),
+    (b"\x1b[36;mVexomat\x1b[37;m  x\r\n", [b"Vexomat  x", b""]),
     (b"\t-t\t\tA\r\n\t-f<fname>\tB", [b"        -t              A", b"        -f<fname>       B"]),
     # A Shift-JIS character takes two columns before a tab.
     ("表\tx".encode("cp932"), [b"\x95\\      x"]),
-    (b"a b \r\n\r\nc\r\n", [b"a b", b"", b"c"]),
-    # Only the last line end is hidden; a bare line feed stays in its line.
-    (b"a\r\n\r\n", [b"a", b""]),
+    (b"a b \r\n\r\nc\r\n", [b"a b", b"", b"c", b""]),
+    # The last line ends where the prompt follows; a bare line feed stays
+    # in its line.
+    (b"a\r\n\r\n", [b"a", b"", b""]),
+    (b"a", [b"a"]),
     (b"a\nb", [b"a\nb"]),
     (b"", [b""]),
 ]
