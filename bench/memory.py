@@ -27,19 +27,18 @@ runs, measured in DOSBox, and printed as Markdown.
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, ROOT)
 
-import case_watch  # noqa: E402
-import dosbox_run  # noqa: E402
-from e2e_case import Case  # noqa: E402
+from harness import Build, Case  # noqa: E402
+from harness.machines import DOSBox074  # noqa: E402
+from harness.run_suite import run_cases as run_on  # noqa: E402
 from run_support import exe_file, probe_runs  # noqa: E402
 
 PROBE = "C:\\BIN\\PROBE.COM"
@@ -54,62 +53,29 @@ LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
 
 
 def map_symbol(build_dir, name):
-    with open(os.path.join(build_dir, "VXM.map")) as f:
-        text = f.read()
-    m = re.search(r"0x([0-9a-f]+)\s+%s\b" % re.escape(name), text)
-    return int(m.group(1), 16) if m else None
+    return Build(build_dir).map.symbols.get(name)
 
 
 def resident_stack(build_dir):
     """Offset of the resident part's stack."""
-    with open(os.path.join(build_dir, "VXM.map")) as f:
-        m = re.search(r"0x([0-9a-f]+)\s+__resident_end = \.", f.read())
-    return int(m.group(1), 16)
+    return Build(build_dir).map.symbol("__resident_end")
 
 
 def stack_area(build_dir):
     """Offset and size of the launcher's stack."""
-    with open(os.path.join(build_dir, "VXM.map")) as f:
-        m = re.search(r"\.bss\.zz_stack\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", f.read())
-    return int(m.group(1), 16), int(m.group(2), 16)
+    return Build(build_dir).map.section(".bss.zz_stack")
 
 
 def run_cases(build_dir, cases):
     """Runs the cases in one DOSBox start; a Result for each."""
-    work = tempfile.mkdtemp(prefix="vxm-mem-")
-    try:
-        y = os.path.join(work, "y")
-        for d in ("OUT", "PLAN"):
-            os.makedirs(os.path.join(y, d))
-        shutil.copyfile(os.path.join(build_dir, "XRUN.COM"), os.path.join(y, "XRUN.COM"))
-        case_lines, roots = [], []
-        for i, case in enumerate(cases):
-            roots.append(dosbox_run.build_case_tree(case, i, work, build_dir))
-            dosbox_run.write_bytes(os.path.join(y, "PLAN", "%03d.PLN" % i),
-                                   dosbox_run.plan_bytes(case, i))
-            case_lines.append(dosbox_run.batch_lines(case, i, roots[-1]))
-        # The suites' harness and watchdog; a hung case spoils the figures.
-        stopped, finished = case_watch.run_watched(
-            len(cases), os.path.join(y, "OUT"),
-            lambda first: dosbox_run.write_suite_batch(y, [], case_lines, first),
-            lambda: dosbox_run.start_dosbox(work, "max"),
-            dosbox_run.CASE_TIMEOUT, 60 + len(cases))
-        if not finished or stopped:
-            raise RuntimeError("DOSBox did not finish: %s" % (stopped or "out of time"))
-        results = []
-        for i, case in enumerate(cases):
-            base = os.path.join(y, "OUT", "%03d" % i)
-            raw = dosbox_run.read_or_none(base + ".ST")
-            status = None
-            if raw is not None and not raw.startswith(b"EXECFAIL"):
-                status = int(raw.split()[0])
-            result = dosbox_run.Result(roots[i], dosbox_run.read_or_none(base + ".OUT"),
-                                       dosbox_run.read_or_none(base + ".ERR"), status, raw)
-            result.runs = probe_runs(result)
-            results.append(result)
-        return results
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    results = run_on(DOSBox074(build_dir), cases, limit=60 + len(cases))
+    # A hung case spoils the figures.
+    stopped = {i: r.stopped for i, r in enumerate(results) if r.stopped}
+    if stopped:
+        raise RuntimeError("DOSBox did not finish: %s" % stopped)
+    for result in results:
+        result.runs = probe_runs(result)
+    return results
 
 
 def launcher(name, config, env=None, **kw):

@@ -18,14 +18,14 @@ add_test(NAME dist_archives
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/test_archives.py
                  --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR})
 add_test(NAME dist_floppy
-         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
-                 --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/dist/suite_floppy.py)
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/harness/run_suite.py
+                 --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/e2e/dist_floppy.py)
 add_test(NAME docs_sessions
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/test_doc_sessions.py)
 # The sessions the manual and the README show, typed as written on
 # DOSBox-X as a PC-98 from the release floppy image.
 add_test(NAME docs_pc98
-         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py --machine pc98
-                 --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/dist/suite_docs.py)
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/harness/run_suite.py --machine pc98
+                 --build ${CMAKE_BINARY_DIR} --suite ${CMAKE_SOURCE_DIR}/tests/e2e/dist_docs.py)
 set_tests_properties(dist_manual dist_archives dist_floppy docs_pc98 PROPERTIES
                      FIXTURES_REQUIRED dist_files TIMEOUT 300)

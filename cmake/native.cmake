@@ -30,49 +30,50 @@ target_compile_options(unit_tests PRIVATE -Wall -Wextra -Werror)
 # Rows are named by their descriptions; the printed row value stays out.
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
 
-# End-to-end suites: each tests/e2e/suite_*.py is one DOSBox start, on the
-# programs of the DOS sub-build, on DOSBox 0.74 (e2e_NAME) and on DOSBox-X
-# as a PC-98 (e2e_pc98_NAME) and as an IBM PC (e2e_ibm_NAME).
+# End-to-end suites: each tests/e2e/suite_*.py is one run of the harness
+# (harness/run_suite.py) on the programs of the DOS sub-build, on DOSBox
+# 0.74 (e2e_NAME) and on DOSBox-X as a PC-98 (e2e_pc98_NAME) and as an IBM
+# PC (e2e_ibm_NAME).
+set(run_suite ${CMAKE_SOURCE_DIR}/harness/run_suite.py)
 file(GLOB e2e_suites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/suite_*.py)
 foreach(suite ${e2e_suites})
   get_filename_component(suite_name ${suite} NAME_WE)
   string(REPLACE "suite_" "" suite_name ${suite_name})
-  add_test(NAME e2e_${suite_name}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
-                   --build ${CMAKE_BINARY_DIR} --suite ${suite})
-  set_tests_properties(e2e_${suite_name} PROPERTIES TIMEOUT 300)
-  foreach(machine pc98 ibm)
-    add_test(NAME e2e_${machine}_${suite_name}
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/dosbox_run.py
+  foreach(machine dosbox pc98 ibm)
+    if(machine STREQUAL dosbox)
+      set(test_name e2e_${suite_name})
+    else()
+      set(test_name e2e_${machine}_${suite_name})
+    endif()
+    add_test(NAME ${test_name}
+             COMMAND ${Python3_EXECUTABLE} ${run_suite}
                      --build ${CMAKE_BINARY_DIR} --suite ${suite} --machine ${machine})
-    set_tests_properties(e2e_${machine}_${suite_name} PROPERTIES TIMEOUT 300)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300)
   endforeach()
 endforeach()
 
-# The harness's watchdog of hanging cases, with a stand-in emulator, then
-# on each emulator with a program that never ends.
-add_test(NAME case_watch COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_case_watch.py)
+# The harness itself: the watchdog of hanging cases with a stand-in
+# emulator, then on each machine with cases that never end; and the time
+# limit of a run on each machine.
+add_test(NAME case_watch COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/test_watch.py)
+add_test(NAME link_map COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/test_link_map.py
+         ${CMAKE_BINARY_DIR})
 foreach(machine dosbox pc98 ibm)
   add_test(NAME case_watch_${machine}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_hang.py
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/test_hang.py
                    ${CMAKE_BINARY_DIR} ${machine})
   set_tests_properties(case_watch_${machine} PROPERTIES TIMEOUT 150)
+  add_test(NAME time_limit_${machine}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/test_time_limit.py
+                   ${CMAKE_BINARY_DIR} ${machine})
+  set_tests_properties(time_limit_${machine} PROPERTIES TIMEOUT 150)
 endforeach()
 
 # The processor test at the start of VXM.COM decodes as 8086 code.
 add_test(NAME cpu_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_cpu_check.py
          ${CMAKE_BINARY_DIR})
-# The refusal run for real on DOSBox-X's 8086, 80186 and 286 (a 386 the
-# control), as a PC-98 and as an IBM PC.
-foreach(machine pc98 ibm)
-  add_test(NAME e2e_${machine}_cpu
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/cpu_refusal.py
-                   --build ${CMAKE_BINARY_DIR} --machine ${machine})
-  set_tests_properties(e2e_${machine}_cpu PROPERTIES TIMEOUT 300)
-endforeach()
-
 # The demo's web page: DOSBox-X in headless Chromium shows VXM's listing.
-add_test(NAME demo_page COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dosbox_x/test_page.py
+add_test(NAME demo_page COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/demo/test_page.py
          ${CMAKE_BINARY_DIR})
 set_tests_properties(demo_page PROPERTIES TIMEOUT 300)
 # demo.sh --pc98 writes its pictures (the key prompt's only once the

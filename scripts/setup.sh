@@ -9,7 +9,7 @@ packages=(g++ binutils cmake make libgtest-dev python3 dosbox)
 packages+=(python3-unicorn)
 # The release archives and their tests.
 packages+=(jlha-utils lhasa mtools unzip)
-# DOSBox-X (the npm package in tests/dosbox_x) under node, wasm-objdump for
+# DOSBox-X (the npm package in harness/dosbox_x) under node, wasm-objdump for
 # its guard, and headless Chromium for the demo's web page.
 packages+=(wabt chromium)
 # A node with its own npm (as from nodesource) counts as both.
@@ -30,13 +30,13 @@ fi
 # The pinned package goes into build/dosbox_x, installed again when the
 # lock file changes, with the list of functions its guard lets yield.
 emu=build/dosbox_x
-if ! cmp -s tests/dosbox_x/package-lock.json "$emu/package-lock.json" ||
+if ! cmp -s harness/dosbox_x/package-lock.json "$emu/package-lock.json" ||
    [ ! -f "$emu/asyncify.json" ]; then
     rm -rf "$emu"
     mkdir -p "$emu"
-    cp tests/dosbox_x/package.json tests/dosbox_x/package-lock.json "$emu/"
+    cp harness/dosbox_x/package.json harness/dosbox_x/package-lock.json "$emu/"
     (cd "$emu" && npm ci --no-audit --no-fund --loglevel=error)
-    python3 tests/dosbox_x/asyncify_frames.py "$emu/node_modules/emulators/dist" \
+    python3 harness/dosbox_x/asyncify_frames.py "$emu/node_modules/emulators/dist" \
         "$emu/asyncify.json.new"
     mv "$emu/asyncify.json.new" "$emu/asyncify.json"
 fi

@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness import Build  # noqa: E402
+
 # What the test and the refusal need; all of it exists on an 8086, in
 # these forms (no 32-bit registers, no FS or GS, no 186 immediates).
 ALLOWED = {"pushf", "popf", "push", "pop", "and", "or", "test", "cmp", "je", "jne",
@@ -119,9 +122,9 @@ def check_encodings():
 def main():
     build = sys.argv[1]
     image = build + "/VXM.COM"
-    map_text = open(build + "/VXM.map").read()
-    checked = int(re.search(r"0x([0-9a-f]+)\s+cpu_checked\n", map_text).group(1), 16)
-    check = int(re.search(r"0x([0-9a-f]+)\s+cpu_check\n", map_text).group(1), 16)
+    link_map = Build(build).map
+    checked = link_map.symbol("cpu_checked")
+    check = link_map.symbol("cpu_check")
     # The entry is one jump over the resident part, straight to the test.
     entry = decode(image, 0x100, 0x103)
     assert [r[1] for r in entry] == ["jmp"] and int(entry[0][2], 16) == check, \

@@ -6,11 +6,6 @@ import re
 import struct
 
 PROBE_LOG = "\\PROBE.LOG"
-# The PATH the machine's DOS starts programs with (the harness says which).
-START_PATH = os.environ.get("VXM_E2E_START_PATH", "Z:\\")
-# Paragraphs the machine's DOS leaves free beyond what DOSBox 0.74 leaves,
-# for the cases sized to the end of memory.
-FREE_SHIFT = int(os.environ.get("VXM_E2E_FREE_SHIFT", "0"))
 
 
 class ProbeRun:

@@ -2,7 +2,7 @@
 named as the file, empty patterns, very long indentation, tokens that
 cannot be entered, and a double-byte character before a final period."""
 
-from e2e_case import Case
+from harness import Case
 from expected_texts import CHILD, MISSING, NO_ENTRY, OVERLAY
 
 

@@ -2,12 +2,9 @@
 lines overflow the batch: the same starts, bytes and statuses either way,
 the memory held, and the memory chain left as it was."""
 
-import os
-import re
-
-from e2e_case import Case
+from harness import Case
 from expected_texts import BAD_CHAR, NOENT, NOMEM
-from run_support import START_PATH, inherited_handles, probe_runs
+from run_support import inherited_handles, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}
@@ -67,7 +64,8 @@ def said(tail):
 
 def same_environment(result, runs):
     for r in runs:
-        for want in ("VXMTEST=" + "x" * 200, "COMSPEC=" + PROBE_PATH, "PATH=" + START_PATH):
+        for want in ("VXMTEST=" + "x" * 200, "COMSPEC=" + PROBE_PATH,
+                     "PATH=" + result.machine.start_path):
             assert want in r.env, "%s missing from %r" % (want, r.env)
 
 
@@ -86,10 +84,8 @@ def cd_case(name, config, runs, held_as):
                       files={"\\WORK\\SUB\\VXM.cfg": config})
 
 
-def stack_case():
-    with open(os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.map")) as f:
-        m = re.search(r"0x([0-9a-f]+)\s+__resident_end = \.", f.read())
-    offset = int(m.group(1), 16)
+def stack_case(link_map):
+    offset = link_map.symbol("__resident_end")
 
     def more(result, runs):
         used = max(r.stack for r in runs)
@@ -101,18 +97,13 @@ def stack_case():
                       env={"STACKAT": "%X,100" % offset})
 
 
-def map_symbol(pattern):
-    with open(os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.map")) as f:
-        return int(re.search(pattern, f.read()).group(1), 16)
-
-
-def launcher_need():
+def launcher_need(link_map):
     """Paragraphs the launcher needs to start: its image and storage with a
     little environment."""
-    return map_symbol(r"0x([0-9a-f]+)\s+__bss_end = \.") // 16 + 8
+    return link_map.symbol("__bss_end") // 16 + 8
 
 
-def boundary_cases():
+def boundary_cases(link_map):
     """Two lines from the resident part, in a memory hole (HOLE) that
     leaves the interpreter, a .COM of a known size, exactly the room it
     needs, and one paragraph less. The room is what the part keeps (its
@@ -121,15 +112,15 @@ def boundary_cases():
     interpreter = "C:\\BIN\\I.COM"
     strings = ["COMSPEC=" + interpreter]
     lines = [" /c one", " /c two"]
-    plan = map_symbol(r"\.bss\.child_plan\s+0x[0-9a-f]+\s+0x([0-9a-f]+)")
-    text = map_symbol(r"0x([0-9a-f]+)\s+__resident_end = \.") + 256 + plan
+    plan = link_map.section(".bss.child_plan")[1]
+    text = link_map.symbol("__resident_end") + 256 + plan
     used = len(interpreter) + 1 + sum(len(t) + 3 for t in lines)
     env_bytes = sum(len(s) + 1 for s in strings) + 1
     keep = (((text + used + 15) & ~15) + env_bytes + 15) // 16
     child_env = (env_bytes + 2 + len(interpreter) + 1 + 15) // 16 + 1
     # A .COM wants its PSP and 256 bytes of stack beside its image; the
     # hole must also hold the launcher itself.
-    needs = launcher_need()
+    needs = launcher_need(link_map)
     code = bytes([0xB4, 0x02, 0xB2, 0x78, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
     program = code.ljust(needs * 16 - 0x200, b"\0")
     edge = needs + child_env + keep + 1
@@ -201,6 +192,9 @@ CASES = [
     child_case("resident: the environment is the launcher's",
                "*.MAG  one\r\n  two\r\n", [" /c one", " /c two"], "resident",
                env={"VXMTEST": "x" * 200}, more=same_environment),
-    stack_case(),
     beyond_first_read_case(),
-] + boundary_cases()
+]
+
+
+def cases(machine, build):
+    return CASES + [stack_case(build.map)] + boundary_cases(build.map)

@@ -1,6 +1,6 @@
 """Finding the configuration file and the entry, on real DOS directories."""
 
-from e2e_case import Case
+from harness import Case
 from expected_texts import BAD_CHAR, CHILD, MISSING, NO_ENTRY, OVERLAY
 
 WORK_CFG = "*.MAG  work $a\r\n"

@@ -1,6 +1,6 @@
 """Test mode: the run mode line and the listing of every command line."""
 
-from e2e_case import Case
+from harness import Case
 from expected_texts import CHILD, OVERLAY
 
 

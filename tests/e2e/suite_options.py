@@ -1,6 +1,6 @@
 """The command line: usage, help texts, option errors, the program's name."""
 
-from e2e_case import Case
+from harness import Case
 from expected_texts import BANNER, HELP, NO_CONFIG, NO_FILE, OVERLAY, usage
 
 USAGE = usage("VXM")

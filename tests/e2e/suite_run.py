@@ -1,13 +1,9 @@
 """Starting the command lines for real: the interpreter is the probe (or a
 small .EXE), which logs the command tail, path and environment it got."""
 
-import os
-import re
-
-from e2e_case import Case
+from harness import Case
 from expected_texts import NOENT, NOEXEC, NOMEM, PROMPT
-from run_support import (FREE_SHIFT, START_PATH, exe_file, floppy_image, inherited_handles,
-                         keys_report, probe_runs)
+from run_support import exe_file, floppy_image, inherited_handles, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
@@ -61,7 +57,7 @@ def each_started_as(path):
 
 def the_environment(result, runs):
     env = runs[0].env
-    for want in ("COMSPEC=" + PROBE_PATH, "PATH=" + START_PATH):
+    for want in ("COMSPEC=" + PROBE_PATH, "PATH=" + result.machine.start_path):
         assert want in env, "%s missing from %r" % (want, env)
 
 
@@ -216,21 +212,6 @@ CASES = [
     failure("child mode: an .EXE whose minimum memory does not fit", NOMEM,
             comspec="C:\\BIN\\BIG.EXE", child=True,
             files={"\\BIN\\BIG.EXE": exe_file(min_alloc=0xFFFF)}),
-    # Just above what is free while the children run: the message must be
-    # the launcher's own, whatever the kernel would do with it. The
-    # resident part leaves about 12 KB more free than the whole launcher:
-    # a size between the two runs from the one and not from the other.
-    failure("child mode: an .EXE that asks a little more than is free", NOMEM,
-            comspec="C:\\BIN\\BIG.EXE", child=True,
-            files={"\\BIN\\BIG.EXE": exe_file(min_alloc=40100 + FREE_SHIFT)}),
-    Case("child mode: an .EXE that fits only beside the resident part runs",
-         tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\MID.EXE"},
-         files=dict(cfg("*.MAG  view\r\n  again\r\n"),
-                    **{"\\BIN\\MID.EXE": exe_file(42, min_alloc=39500 + FREE_SHIFT)}),
-         stdout=b"", stderr=b"", status=0),
-    failure("child mode, whole launcher: the same .EXE does not fit", NOMEM,
-            comspec="C:\\BIN\\MID.EXE", in_place=True,
-            files={"\\BIN\\MID.EXE": exe_file(min_alloc=39500 + FREE_SHIFT)}),
     # A .COM, its PSP and the zero word DOS puts on its stack fill at most
     # one segment. RET at 100h returns to the PSP's int 20h: status 0.
     Case("overlay: a .COM of 65278 bytes still fits its segment", tail=" PIC.MAG",
@@ -257,20 +238,36 @@ CASES = [
          stdout=b"", stderr=b"", status=0),
 ]
 
+
+def memory_end_cases(free_shift):
+    """Sizes near what is free: free_shift is how many paragraphs more the
+    machine's DOS leaves free than DOSBox 0.74."""
+    return [
+        # Just above what is free while the children run: the message must be
+        # the launcher's own, whatever the kernel would do with it. The
+        # resident part leaves about 12 KB more free than the whole launcher:
+        # a size between the two runs from the one and not from the other.
+        failure("child mode: an .EXE that asks a little more than is free", NOMEM,
+                comspec="C:\\BIN\\BIG.EXE", child=True,
+                files={"\\BIN\\BIG.EXE": exe_file(min_alloc=40100 + free_shift)}),
+        Case("child mode: an .EXE that fits only beside the resident part runs",
+             tail=" PIC.MAG", env={"COMSPEC": "C:\\BIN\\MID.EXE"},
+             files=dict(cfg("*.MAG  view\r\n  again\r\n"),
+                        **{"\\BIN\\MID.EXE": exe_file(42, min_alloc=39500 + free_shift)}),
+             stdout=b"", stderr=b"", status=0),
+        failure("child mode, whole launcher: the same .EXE does not fit", NOMEM,
+                comspec="C:\\BIN\\MID.EXE", in_place=True,
+                files={"\\BIN\\MID.EXE": exe_file(min_alloc=39500 + free_shift)}),
+    ]
+
 # The launcher's stack, zeroed at start-up: the probe counts how much of it
 # was ever written when it starts as a child, the deepest point of a run.
 # Room must be left for DOS and interrupt handlers.
 STACK_ROOM = 256
 
 
-def stack_area():
-    with open(os.path.join(os.environ["VXM_E2E_BUILD"], "VXM.map")) as f:
-        m = re.search(r"\.bss\.zz_stack\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", f.read())
-    return int(m.group(1), 16), int(m.group(2), 16)
-
-
-def stack_case():
-    offset, size = stack_area()
+def stack_case(link_map):
+    offset, size = link_map.section(".bss.zz_stack")
 
     def check(result, runs):
         used = max(r.stack for r in runs)
@@ -293,8 +290,6 @@ def stack_case():
                       + [(25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
 
 
-CASES.append(stack_case())
-
 # Overlay starts near the end of memory: a small .EXE asks for more and more
 # memory. It starts while it fits; then the launcher's check still lets it
 # go on, but DOSBox counts the file's whole last page and refuses after the
@@ -302,7 +297,6 @@ CASES.append(stack_case())
 # the check refuses it: the message and status 1. The steps are finer than
 # that band (about 20 paragraphs here), and the range holds it with room to
 # spare for other sizes of XRUN and the environment.
-SWEEP = range(39800 + FREE_SHIFT, 40200 + FREE_SHIFT, 8)
 SWEEP_NAME = "overlay near the end of memory, minimum allocation %d"
 
 
@@ -318,14 +312,20 @@ def sweep_case(min_alloc):
                 stdout=b"", check=check)
 
 
-CASES += [sweep_case(m) for m in SWEEP]
+def sweep(free_shift):
+    return range(39800 + free_shift, 40200 + free_shift, 8)
+
+
+def cases(machine, build):
+    return (CASES + memory_end_cases(machine.free_shift) + [stack_case(build.map)]
+            + [sweep_case(m) for m in sweep(machine.free_shift)] + hidden_program_cases(build))
 
 
 # A hidden, system program file on a floppy image: the search must find it.
 # DOSBox-X finds it even with hidden and system files left out of the
 # search; DOSBox 0.74 does not.
-def hidden_program_cases():
-    probe = os.path.join(os.environ["VXM_E2E_BUILD"], "PROBE.COM")
+def hidden_program_cases(build):
+    probe = build.path("PROBE.COM")
     image = floppy_image({"SHELL.COM": probe}, hidden_system=["SHELL.COM"])
     return [probe_case("a hidden, system program file is found and started%s" % what,
                        "*.MAG  view\r\n" + more, env={"COMSPEC": "A:\\SHELL"},
@@ -334,9 +334,6 @@ def hidden_program_cases():
                        after=["mount -u a > NUL"], extra=each_started_as("A:\\SHELL.COM"))
             for what, more, runs in (("", "", []),
                                      (", in child mode", "  again\r\n", [(9, " /c again")]))]
-
-
-CASES += hidden_program_cases()
 
 
 def check_suite(cases, results):

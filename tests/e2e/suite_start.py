@@ -3,10 +3,7 @@ the environment copy in a memory hole of a chosen size (the HOLE helper).
 After every hole run the chain of memory control blocks must still be
 whole."""
 
-import os
-import re
-
-from e2e_case import Case
+from harness import Case
 from expected_texts import NOMEM, OVERLAY
 from run_support import probe_runs
 
@@ -16,15 +13,6 @@ BESIDE = {"\\TOOLS\\VXM.cfg": "*.MAG  view $a\r\n"}
 UNSET = {"COMSPEC": None, "PATH": None, "BLASTER": None}
 
 
-def build_file(name):
-    return os.path.join(os.environ["VXM_E2E_BUILD"], name)
-
-
-def bss_end():
-    with open(build_file("VXM.map")) as f:
-        return int(re.search(r"0x([0-9a-f]+)\s+__bss_end = \.", f.read()).group(1), 16)
-
-
 def env_copy_bytes(strings):
     """The launcher's copy: the strings, their closing zero (two zeros for
     none), the count word and its path as DOS writes it."""
@@ -32,8 +20,8 @@ def env_copy_bytes(strings):
     return block + (1 if strings else 2) + 2 + len(VXM_PATH) + 1
 
 
-def need(strings):
-    return (bss_end() + env_copy_bytes(strings) + 15) // 16
+def need(bss_end, strings):
+    return (bss_end + env_copy_bytes(strings) + 15) // 16
 
 
 # An empty environment: the probe started as the interpreter (found as
@@ -69,21 +57,22 @@ def refused(strings, paragraphs, what=""):
         paragraphs, strings, "\r\nchain=ok status=1\r\n", NOMEM, 1)
 
 
-def hole_cases():
+def hole_cases(link_map):
+    bss_end = link_map.symbol("__bss_end")
     cases = []
     for strings in ([], ["X=1"], ["PAD=" + "p" * 60, "Y=2"]):
-        fit = need(strings)
+        fit = need(bss_end, strings)
         cases += [refused(strings, fit - 1, what=" (one short)"),
                   ran(strings, fit, what=" (exact fit)"),
                   ran(strings, fit + 1, what=" (one over)")]
     # Memory for the image and its zeroed storage but not one byte more:
     # the copy must not touch the next block's header.
-    cases.append(refused([], bss_end() // 16, what=" (nothing beyond .bss)"))
+    cases.append(refused([], bss_end // 16, what=" (nothing beyond .bss)"))
     # The hole ends between the count word's two bytes: the byte behind is
     # the next block's header, not the count word's zero.
-    length = 3 + (-(bss_end() + 3 + 3)) % 16
+    length = 3 + (-(bss_end + 3 + 3)) % 16
     cut = ["C=" + "c" * (length - 2)]
-    cases.append(refused(cut, (bss_end() + length + 3) // 16, what=" (cut in the count word)"))
+    cases.append(refused(cut, (bss_end + length + 3) // 16, what=" (cut in the count word)"))
     return cases
 
 
@@ -105,4 +94,8 @@ CASES = [
     Case("DOS 3.30: test mode finds the configuration beside the program",
          tail=" -t PIC.MAG", files=BESIDE, before=["ver set 3 30"], after=["ver set 5 0"],
          stdout=LISTING, stderr=b"", status=0),
-] + hole_cases()
+]
+
+
+def cases(machine, build):
+    return CASES + hole_cases(build.map)

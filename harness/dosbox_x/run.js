@@ -22,6 +22,9 @@
 //          Enter). The console text comes in whole lines, and holds only
 //          the bytes below 80h of what DOS wrote.
 //
+// The limits hold whatever DOS does: a run that waits in a loop of the
+// BIOS, which holds the event loop, is watched from the yield guard.
+//
 // Status: 0 done, 3 timed out, 4 the emulator failed, 5 a case hung.
 
 "use strict";
@@ -118,8 +121,12 @@ async function main() {
     const emulators = globalThis.emulators;
     emulators.pathPrefix = dist + "/";
     const frames = JSON.parse(fs.readFileSync(path.join(args.emu, "asyncify.json"), "utf8"));
+    // The limits are watched from the event loop and, while the emulation
+    // holds the event loop (a nested loop of the BIOS), from the guard.
+    let watch = null;
     const stats = await install_guard(emulators, frames.instrumented,
-                                      fs.readFileSync(path.join(dist, "wdosbox-x.wasm")));
+                                      fs.readFileSync(path.join(dist, "wdosbox-x.wasm")),
+                                      () => { if (watch !== null) watch(); });
 
     const files = [];
     const empty_dirs = [];
@@ -143,11 +150,55 @@ async function main() {
         FS.mkdirTree(home + "/" + d);
 
     const started = Date.now();
-    let idle_done = args.idle_shot === undefined;
-    let status = 3;
     let mark = -1;
     let mark_since = started;
-    for (;;) {
+    let watched = 0;
+
+    // The folder back, the console and the report; then the process ends.
+    function finish(status) {
+        fs.rmSync(args.dir, { recursive: true, force: true });
+        copy_out(FS, home, args.dir);
+        if (args.console !== undefined)
+            fs.writeFileSync(args.console, console_text);
+        if (status === 4)
+            console.error("run.js: the emulator failed: " + (failure && failure.message));
+        if (status === 3)
+            console.error("run.js: no " + args.done + " within " + args.timeout + " s");
+        if (status === 5)
+            console.error("run.js: case " + mark + " hung for " + args.case_timeout + " s");
+        console.error("run.js: %d ms, yields let through %d, held back %d",
+                      Date.now() - started, stats.passed, stats.held);
+        process.exit(status);
+    }
+
+    // 3 or 5 once the run's limit or a case's has run out, else null.
+    function limits() {
+        if (args.marks !== undefined) {
+            const now_mark = last_mark(FS, home + "/" + args.marks);
+            if (now_mark !== mark) {
+                mark = now_mark;
+                mark_since = Date.now();
+            } else if (mark >= 0 && Date.now() - mark_since > 1000 * Number(args.case_timeout)) {
+                return 5;
+            }
+        }
+        if (Date.now() - started > 1000 * Number(args.timeout))
+            return 3;
+        return null;
+    }
+
+    watch = () => {
+        if (Date.now() - watched < 50)
+            return;
+        watched = Date.now();
+        const status = limits();
+        if (status !== null)
+            finish(status);
+    };
+
+    let idle_done = args.idle_shot === undefined;
+    let status = null;
+    while (status === null) {
         await new Promise((r) => setTimeout(r, 50));
         if (failure !== null) {
             status = 4;
@@ -163,37 +214,15 @@ async function main() {
             await screenshot(ci, args.idle_shot);
             ci.simulateKeyPress(Number(args.idle_key || 257));
         }
-        if (args.marks !== undefined) {
-            const now_mark = last_mark(FS, home + "/" + args.marks);
-            if (now_mark !== mark) {
-                mark = now_mark;
-                mark_since = Date.now();
-            } else if (mark >= 0 && Date.now() - mark_since > 1000 * Number(args.case_timeout)) {
-                status = 5;
-                break;
-            }
-        }
-        if (Date.now() - started > 1000 * Number(args.timeout))
-            break;
+        status = limits();
     }
+    watch = null;
     if (status === 0 && args.shot !== undefined) {
         // Let the last frame reach the screen.
         await new Promise((r) => setTimeout(r, 300));
         await screenshot(ci, args.shot);
     }
-    fs.rmSync(args.dir, { recursive: true, force: true });
-    copy_out(FS, home, args.dir);
-    if (args.console !== undefined)
-        fs.writeFileSync(args.console, console_text);
-    if (status === 4)
-        console.error("run.js: the emulator failed: " + (failure && failure.message));
-    if (status === 3)
-        console.error("run.js: no " + args.done + " within " + args.timeout + " s");
-    if (status === 5)
-        console.error("run.js: case " + mark + " hung for " + args.case_timeout + " s");
-    console.error("run.js: %d ms, yields let through %d, held back %d",
-                  Date.now() - started, stats.passed, stats.held);
-    process.exit(status);
+    finish(status);
 }
 
 main().catch((e) => {

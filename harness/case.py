@@ -6,10 +6,11 @@ class Case:
     def __init__(self, name, tail="", run="C:\\TOOLS\\VXM.COM", cwd="\\WORK",
                  programs=None, files=None, dirs=(), env=None, stdin=None,
                  before=(), after=(), stdout=None, stderr=None, status=None,
-                 expect_files=None, check=None):
+                 expect_files=None, check=None, cpu=None):
         self.name = name
         self.tail = tail            # command tail text, exactly as DOS passes it
-        self.run = run              # program XRUN starts
+        # Program XRUN starts; None: no XRUN, the case is its batch lines.
+        self.run = run
         self.cwd = cwd              # current directory on C:
         # DOS path on C: -> program name in the build (".COM" added).
         self.programs = {"\\TOOLS\\VXM.COM": "VXM"} if programs is None else programs
@@ -24,3 +25,6 @@ class Case:
         self.status = status
         self.expect_files = expect_files or {}
         self.check = check          # function(result) raising AssertionError
+        # Processor type ("8086", "286", ...) to run on, None for the
+        # machine's own; a machine that has not got it skips the case.
+        self.cpu = cpu

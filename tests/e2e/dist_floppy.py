@@ -2,16 +2,13 @@
 from the image's own VXM.CFG, found in the program's directory from a
 current directory on C:, and in the current directory on A:."""
 
-import os
-
-from e2e_case import Case
+from harness import Case
 from expected_texts import CHILD, OVERLAY
 
-IMAGE = os.path.join(os.environ["VXM_E2E_BUILD"], "dist", "VXM120.IMG")
 
-
-# Mounted at every DOSBox start, the one after a hung case too.
-SETUP = ['imgmount a "%s" -t floppy > NUL' % IMAGE]
+def setup(machine, build):
+    """Mounted at every start, the one after a hung case too."""
+    return ['imgmount a "%s" -t floppy > NUL' % build.path("dist/VXM120.IMG")]
 
 
 def on_floppy(name, tail, stdout=None, stderr=b"", status=0, from_a=False):

@@ -12,14 +12,12 @@ import glob
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_case import Case  # noqa: E402
-import doc_sessions  # noqa: E402
+from harness import Case
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DIST = os.path.join(os.environ["VXM_E2E_BUILD"], "dist")
-IMAGES = glob.glob(os.path.join(DIST, "VXM*.IMG"))
-IMAGE = "\\XTEST\\" + os.path.basename(IMAGES[0]) if len(IMAGES) == 1 else None
+sys.path.insert(0, os.path.join(SOURCE, "tests", "dist"))
+import doc_sessions  # noqa: E402
+
 HELPERS = {"\\XTEST\\SCREEN.COM": "SCREEN"}
 
 
@@ -28,11 +26,11 @@ def read(path):
         return f.read()
 
 
-def documents():
+def documents(dist):
     """(name, Shift-JIS bytes) of each document."""
     with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
         readme = f.read().encode("cp932", "replace")
-    return [("VXM.DOC", read(os.path.join(DIST, "VXM.DOC"))), ("README.md", readme)]
+    return [("VXM.DOC", read(os.path.join(dist, "VXM.DOC"))), ("README.md", readme)]
 
 
 def where(command):
@@ -50,7 +48,7 @@ def compare(command):
     return check
 
 
-def cases_of(name, data):
+def cases_of(name, data, image, image_path):
     cases = []
     done = []
     for step in doc_sessions.steps(data, name):
@@ -66,23 +64,23 @@ def cases_of(name, data):
             continue
         cases.append(Case("%s:%d %s" % (name, step.line, step.text), tail=" " + step.text,
                           run="C:\\XTEST\\SCREEN.COM", cwd="\\", programs=HELPERS,
-                          files={IMAGE: read(IMAGES[0])},
-                          before=["imgmount a C:%s -t floppy > NUL" % IMAGE] + done + where(step),
+                          files={image: read(image_path)},
+                          before=["imgmount a C:%s -t floppy > NUL" % image] + done + where(step),
                           after=["c:", "mount -u a > NUL"],
                           stderr=b"", check=compare(step)))
     return cases
 
 
-def all_cases():
-    if IMAGE is None:
-        raise SystemExit("want one release floppy image in %s, found %r" % (DIST, IMAGES))
+def cases(machine, build):
+    dist = build.path("dist")
+    images = glob.glob(os.path.join(dist, "VXM*.IMG"))
+    if len(images) != 1:
+        raise SystemExit("want one release floppy image in %s, found %r" % (dist, images))
+    image = "\\XTEST\\" + os.path.basename(images[0])
     cases = []
-    for name, data in documents():
-        found = cases_of(name, data)
+    for name, data in documents(dist):
+        found = cases_of(name, data, image, images[0])
         if not found:
             raise SystemExit("%s shows no launcher command in a session" % name)
         cases += found
     return cases
-
-
-CASES = all_cases()

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves the PC-98 page (page.html) on 127.0.0.1: DOSBox-X in the browser
-from the installed package, the guard, and a folder as drive C:.
+from the package setup installed into the build, the guard, the PC-98's
+configuration, and a folder as drive C:.
 
-    serve_page.py --emu BUILD/dosbox_x --drive DIR [--port N] [--autoexec FILE]
+    serve_page.py --build BUILD --drive DIR [--port N] [--autoexec FILE]
                   [--end-mark TEXT --result FILE --timeout S]
 
 With --end-mark the page sends back, once the console has shown that text,
@@ -18,15 +19,16 @@ import socketserver
 import sys
 import threading
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+from harness.machines import DOSBoxXPC98  # noqa: E402
+
 AUTOEXEC = ["@echo off", "mount c . > NUL", "c:", "set PATH=C:\\VXM;C:\\BIN;Z:\\",
             "set PROMPT=$P$G", "cls",
             "echo Vexomat demo: VXM.COM is on the PATH, pictures in C:\\PICS.",
             "echo Try: VXM -t PICS\\GIRL.MAG   VXM PICS\\SUNSET.PI   VXM -h"]
 
-CONF = ("[sdl]\nautolock=false\n[dosbox]\nmachine=pc98\nfastbioslogo=true\nmemsize=16\n"
-        "[cpu]\ncycles=max\n[mixer]\nnosound=true\n[autoexec]\n")
-
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def drive_files(drive):
@@ -42,8 +44,8 @@ def drive_files(drive):
     return sorted(files), sorted(empty)
 
 
-def make_handler(args, setup, done):
-    dist = os.path.join(args.emu, "node_modules", "emulators", "dist")
+def make_handler(args, machine, setup, done):
+    dist = os.path.join(machine.emulator_dir, "node_modules", "emulators", "dist")
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def log_message(self, *a):
@@ -61,7 +63,8 @@ def make_handler(args, setup, done):
             if path == "/":
                 name, kind = os.path.join(HERE, "page.html"), "text/html; charset=utf-8"
             elif path == "/dosbox_x.js":
-                name, kind = os.path.join(HERE, "dosbox_x.js"), "text/javascript"
+                name, kind = os.path.join(os.path.dirname(HERE), "harness", "dosbox_x",
+                                          "dosbox_x.js"), "text/javascript"
             elif path == "/setup.json":
                 return self.send(json.dumps(setup).encode(), "application/json")
             elif path.startswith("/emu/") and "/" not in path[5:]:
@@ -91,7 +94,7 @@ def make_handler(args, setup, done):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--emu", required=True)
+    ap.add_argument("--build", required=True)
     ap.add_argument("--drive", required=True)
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--autoexec", help="a file of autoexec lines instead of the demo's")
@@ -99,18 +102,19 @@ def main():
     ap.add_argument("--result")
     ap.add_argument("--timeout", type=float, default=120)
     args = ap.parse_args()
-    with open(os.path.join(args.emu, "asyncify.json")) as f:
+    machine = DOSBoxXPC98(args.build)
+    with open(os.path.join(machine.emulator_dir, "asyncify.json")) as f:
         instrumented = json.load(f)["instrumented"]
     lines = AUTOEXEC
     if args.autoexec:
         with open(args.autoexec) as f:
             lines = f.read().splitlines()
     files, empty = drive_files(args.drive)
-    setup = {"conf": CONF + "\n".join(lines) + "\n", "files": files, "dirs": empty,
+    setup = {"conf": machine.config() + "[autoexec]\n" + "\n".join(lines) + "\n", "files": files, "dirs": empty,
              "instrumented": instrumented, "end_mark": args.end_mark}
     done = threading.Event()
     server = socketserver.ThreadingTCPServer(("127.0.0.1", args.port),
-                                             make_handler(args, setup, done))
+                                             make_handler(args, machine, setup, done))
     server.daemon_threads = True
     print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     if args.end_mark is None:

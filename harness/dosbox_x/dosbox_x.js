@@ -8,6 +8,9 @@
 // list comes from asyncify_frames.py); otherwise the sleep is skipped and
 // the emulation runs on. The package's files stay as installed: the guard
 // wraps the loader's syncSleep import when the module is instantiated.
+// While the emulation runs on in such a loop (a PC-98 waiting for a key
+// in MORE) the event loop waits too: on_held, when given, is called at
+// every sleep held back, so that a caller's time limits still hold.
 //
 // Works under node (require) and in a browser (a plain <script>, as
 // globalThis.vxm_dosbox_x).
@@ -15,7 +18,7 @@
 (function (root) {
     "use strict";
 
-    function make_guard(instrumented) {
+    function make_guard(instrumented, on_held) {
         const known = new Set(instrumented);
         const frame = /wasm-function\[(\d+)\]/g;
         const stats = { passed: 0, held: 0 };
@@ -44,6 +47,8 @@
                         return fn(...args);
                     }
                     ++stats.held;
+                    if (on_held !== undefined)
+                        on_held();
                 };
                 ++wrapped;
             }
@@ -55,8 +60,8 @@
 
     // Puts the guard into the package's DOSBox-X module. emulators is the
     // package's global object; wasm_bytes (node only) the .wasm file.
-    async function install_guard(emulators, instrumented, wasm_bytes) {
-        const guard = make_guard(instrumented);
+    async function install_guard(emulators, instrumented, wasm_bytes, on_held) {
+        const guard = make_guard(instrumented, on_held);
         const modules = await emulators.wasmModules();
         const dosboxx = await modules.dosboxx();
         if (dosboxx.instantiateWasm !== undefined) {

@@ -20,10 +20,10 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, ROOT)
 
-import dosbox_x_machine as dosbox_x  # noqa: E402
+from harness.machines import DOSBoxXPC98  # noqa: E402
 
 END = "PAGE-END"
 AUTOEXEC = ["@echo off", "mount c . > NUL", "c:", "set PATH=C:\\VXM;Z:\\", "cls",
@@ -62,10 +62,10 @@ def reference_rows(build, tmp):
     """The first rows of the screen DOSBox-X under node shows."""
     work = drive(build)
     png = os.path.join(tmp, "node.png")
-    finished, problem = dosbox_x.run(work, "pc98", 60, build, AUTOEXEC[:-1],
-                                     runner_args=["--shot", png])
+    outcome = DOSBoxXPC98(build).run(work, AUTOEXEC[:-1], 60, shot=png)
     shutil.rmtree(work, ignore_errors=True)
-    assert finished and problem is None, problem or "DOSBox-X under node did not finish"
+    assert outcome.finished and outcome.problem is None, \
+        outcome.problem or "DOSBox-X under node did not finish"
     width, height, rows = png_rgb(png)
     return width, height, rows[:ROWS]
 
@@ -77,7 +77,7 @@ def page_result(build, tmp):
         f.write("\n".join(AUTOEXEC) + "\n")
     result = os.path.join(tmp, "result.json")
     server = subprocess.Popen([sys.executable, os.path.join(HERE, "serve_page.py"),
-                               "--emu", dosbox_x.emulator_dir(build), "--drive", work,
+                               "--build", build, "--drive", work,
                                "--autoexec", auto, "--end-mark", END, "--result", result,
                                "--timeout", "150"], stdout=subprocess.PIPE, text=True)
     url = server.stdout.readline().strip()
@@ -100,7 +100,7 @@ def page_result(build, tmp):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    why = dosbox_x.missing(build)
+    why = DOSBoxXPC98(build).missing()
     if why is None and shutil.which("chromium") is None:
         why = "chromium is not installed (bash scripts/setup.sh)"
     if why is not None:
@@ -112,7 +112,7 @@ def main():
         got = page_result(build, tmp)
         assert "error" not in got, "the page failed: %s" % got.get("error")
         shown = re.sub(r"\x1b\[[0-9;]*[A-Za-z]", "", got["console"])
-        assert dosbox_x.PC98_BANNER in shown, "the page's console lacks the PC-98 banner"
+        assert DOSBoxXPC98.PC98_BANNER in shown, "the page's console lacks the PC-98 banner"
         assert LISTING in shown, "VXM's listing is not on the page's console: %r" % shown[-300:]
         assert (got["width"], got["height"]) == (width, height), \
             "screen %dx%d, want %dx%d" % (got["width"], got["height"], width, height)

@@ -10,37 +10,43 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import case_watch  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+from harness import watch  # noqa: E402
 
 STAND_IN = r"""
 import os, sys, time
-out, first, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+out, done = sys.argv[1], sys.argv[2]
+rest = [int(i) for i in sys.argv[3].split(",")]
 hang = {int(h) for h in sys.argv[4:]}
-for i in range(first, count):
+for i in rest:
     open(os.path.join(out, "%03d.GO" % i), "w").close()
     if i in hang:
         time.sleep(3600)
-open(os.path.join(out, "END"), "w").close()
+open(done, "w").close()
 """
 
 LIMIT = 0.5
 
 
 def run(count, hang):
-    out = tempfile.mkdtemp(prefix="vxm-watch-")
+    work = tempfile.mkdtemp(prefix="vxm-watch-")
+    done = os.path.join(work, "DONE")
     starts = []
 
-    def write_batch(first):
-        starts.append(first)
+    def write_batch(rest):
+        starts.append(rest[0])
 
-    def start():
-        return subprocess.Popen([sys.executable, "-c", STAND_IN, out, str(starts[-1]),
-                                 str(count)] + [str(h) for h in hang])
+    def run_from(rest, seconds):
+        watch.clear_marks(work)
+        if os.path.exists(done):
+            os.remove(done)
+        p = subprocess.Popen([sys.executable, "-c", STAND_IN, work, done,
+                              ",".join(map(str, rest))] + [str(h) for h in hang])
+        return watch.watch_process(p, done, seconds, work, rest, LIMIT)
 
     began = time.monotonic()
-    stopped, finished = case_watch.run_watched(count, out, write_batch, start, LIMIT, 60)
-    return stopped, finished, starts, time.monotonic() - began
+    stopped, outcome = watch.run_watched(list(range(count)), write_batch, run_from, LIMIT, 60)
+    return stopped, outcome.finished, starts, time.monotonic() - began
 
 
 def main():
