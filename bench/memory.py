@@ -68,13 +68,14 @@ def stack_area(build_dir):
 
 def run_cases(build_dir, cases):
     """Runs the cases in one DOSBox start; a Result for each."""
-    results = run_on(DOSBox074(build_dir), cases, limit=60 + len(cases))
+    def read_runs(result):
+        result.runs = probe_runs(result)
+
+    results = run_on(DOSBox074(build_dir), cases, each=read_runs, limit=60 + len(cases))
     # A hung case spoils the figures.
     stopped = {i: r.stopped for i, r in enumerate(results) if r.stopped}
     if stopped:
         raise RuntimeError("DOSBox did not finish: %s" % stopped)
-    for result in results:
-        result.runs = probe_runs(result)
     return results
 
 

@@ -197,10 +197,12 @@ class SuiteRun:
                        started=i in self.started) for i in range(len(self.cases))]
 
 
-def run_cases(machine, cases, **kw):
+def run_cases(machine, cases, each=None, **kw):
     """Runs the cases on the machine; a Result for each, each with
-    .stopped (why the watchdog stopped it, or None). Raises RuntimeError
-    when the run does not count or does not finish."""
+    .stopped (why the watchdog stopped it, or None). The cases' drives are
+    gone afterwards: each(result), when given, is called while they are
+    there. Raises RuntimeError when the run does not count or does not
+    finish."""
     work = tempfile.mkdtemp(prefix="vxm-cases-")
     try:
         run = SuiteRun(machine, cases, **kw)
@@ -210,6 +212,8 @@ def run_cases(machine, cases, **kw):
                                                           "out of time"))
         for i, result in enumerate(results):
             result.stopped = run.stopped.get(i)
+            if each is not None:
+                each(result)
         return results
     finally:
         shutil.rmtree(work, ignore_errors=True)

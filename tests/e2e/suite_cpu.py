@@ -9,6 +9,7 @@ output and error in files and its exit status recorded. The batch then
 runs VXM.COM once more from the shell and goes on to the next command."""
 
 from harness import Case
+from expected_texts import OVERLAY
 
 REFUSAL = "このプログラムには386以上のCPUが必要です.".encode("cp932")
 USAGE = b"Usage : VXM [-t|-h|-f<config file>] <file name>\r\n"
@@ -65,3 +66,8 @@ CASES = [Case("cputype %s: %s" % (cpu, "refused, DOS goes on" if cpu != "386"
               cpu=cpu, run=None, cwd="\\", programs={"\\VXM.COM": "VXM", "\\RUN86.COM": "RUN86"},
               before=BATCH, check=check(cpu))
          for cpu in PROBES]
+
+# On a 386 set by cputype the launcher runs whole, not just its usage.
+CASES.append(Case("cputype 386: test mode lists the entry", cpu="386", tail=" -t PIC.MAG",
+                  files={"\\WORK\\VXM.cfg": "*.MAG  view $a\r\n"},
+                  stdout=OVERLAY + "view PIC.MAG \r\n", stderr=b"", status=0))
