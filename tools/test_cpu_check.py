@@ -64,13 +64,11 @@ def check_region(what, path, start, stop):
     return rows
 
 
-def code_sections(map_text):
+def code_sections(link_map):
     """(name, start, size) of each code section in the image's .text: the
     resident texts that the link map puts among them are data."""
-    text = map_text[map_text.index("\n.text "):map_text.index("\n.rodata ")]
-    found = re.findall(r"\n (\.\S+)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", text)
-    return [(name, int(start, 16), int(size, 16)) for name, start, size in found
-            if name.startswith((".text", ".startup")) and int(size, 16) > 0]
+    return [(name, start, size) for name, start, size in link_map.inputs(".text")
+            if name.startswith((".text", ".startup")) and size > 0]
 
 
 def later_instructions(path, start, stop):
@@ -133,7 +131,7 @@ def main():
     assert rows[0][1] == "pushf", "the start does not begin with the test"
     print("8086 code: the processor test and its refusal")
     check_encodings()
-    sections = code_sections(map_text)
+    sections = code_sections(link_map)
     assert any(name == ".startup.rest" for name, _, _ in sections), "no code in the link map"
     later = []
     for name, start, size in sections:
