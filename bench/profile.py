@@ -14,9 +14,10 @@ map, so that a change can be judged by where its instructions go.
 
 DIR is drive C:'s root and the current directory (the configuration is
 looked for there as VXM.CFG unless ARGS say otherwise). The program's
-output is shown after the table. A development tool, not a measurement
-for the benchmark's tables; it needs python3-unicorn (scripts/setup.sh
-installs it), and a smoke test (bench/test_profile.py) runs it.
+output is shown after the table. The benchmark counts with run() what
+each size and speed device changes; it needs python3-unicorn
+(scripts/setup.sh installs it), and a smoke test (bench/test_profile.py)
+runs it.
 """
 
 import argparse
@@ -240,22 +241,12 @@ def set_up(uc, image, args):
     uc.mem_write(base + 0xFFFE, b"\0\0")
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--build", default="build")
-    ap.add_argument("--image", default="VXM.COM")
-    ap.add_argument("--dir", required=True)
-    ap.add_argument("--top", type=int, default=25)
-    ap.add_argument("--counts", help="write the count of every address to this file")
-    ap.add_argument("args", nargs="*")
-    o = ap.parse_args()
-    image = open(os.path.join(o.build, o.image), "rb").read()
-    symbols = load_symbols(os.path.join(o.build, "VXM.map"))
-    starts = [s[0] for s in symbols]
-
+def run(image, root, args):
+    """Runs the image with the arguments, drive C: at root; the count of
+    every address executed, and the emulated DOS (its status and output)."""
     uc = Uc(UC_ARCH_X86, UC_MODE_16)
-    set_up(uc, image, o.args)
-    dos = Dos(uc, o.dir)
+    set_up(uc, image, args)
+    dos = Dos(uc, root)
     counts = {}
     base = PSP_SEG << 4
 
@@ -271,6 +262,22 @@ def main():
     uc.hook_add(UC_HOOK_CODE, on_code)
     uc.hook_add(UC_HOOK_INTR, on_intr)
     uc.emu_start(base + 0x100, 0xFFFFFFFF, count=200_000_000)
+    return counts, dos
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--image", default="VXM.COM")
+    ap.add_argument("--dir", required=True)
+    ap.add_argument("--top", type=int, default=25)
+    ap.add_argument("--counts", help="write the count of every address to this file")
+    ap.add_argument("args", nargs="*")
+    o = ap.parse_args()
+    image = open(os.path.join(o.build, o.image), "rb").read()
+    symbols = load_symbols(os.path.join(o.build, "VXM.map"))
+    starts = [s[0] for s in symbols]
+    counts, dos = run(image, o.dir, o.args)
 
     by_name = {}
     for off, n in counts.items():

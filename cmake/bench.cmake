@@ -1,5 +1,5 @@
-# Benchmark programs: the entry scan on the native build. The DOS helpers
-# it uses (TICK, FLOOR) come with the other tests/dos_helpers.
+# Benchmark programs: the entry scan on the native build. Its DOS helpers
+# (bench/dos: TICK, FLOOR, TFLOOR) are built with the other DOS programs.
 option(VXM_BENCH "Build the benchmark programs" ON)
 if(VXM_BENCH)
   add_executable(native_scan ${CMAKE_SOURCE_DIR}/bench/native_scan.cpp)
@@ -11,3 +11,8 @@ endif()
 # the built VXM.COM, so that it keeps up with the program.
 add_test(NAME bench_profile
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/test_profile.py ${CMAKE_BINARY_DIR})
+
+# The size and speed devices: each can be turned off alone, and the
+# benchmark's ledger sees them all.
+add_test(NAME bench_tuning
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/test_tuning.py)

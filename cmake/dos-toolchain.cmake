@@ -16,40 +16,35 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # -march=i386 for the target; no C library, exceptions, RTTI, unwind
 # tables, PIC, stack protector or guarded statics, and no built-in
 # functions in place of ours; --param=min-pagesize=0, as the PSP lies at
-# address 0, which is no null pointer here.
-#
-# The others are choices, each with what it buys as measured on
-# build/VXM.COM with that switch alone taken out (bench/run_bench.py
-# lists them on every run), and, where it changes the speed, the
-# instructions of `VXM -t` finding the last of 1,000 entries
-# (bench/profile.py; DOSBox's fixed cycles charge the same):
-#   -Oz                 optimise for size (76 bytes against -Os, which
-#                       takes 0.2% fewer instructions)
-#   -mregparm=3 -mrtd   arguments in registers, and the callee takes its
-#                       stack arguments off (-mrtd 40 bytes; -mregparm
-#                       nothing under LTO, which passes local functions'
-#                       arguments in registers anyway)
-#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes (20)
-#   -flto               the program compiled as one unit (2,292 bytes)
+# address 0, which is no null pointer here; -ffunction-sections
+# -fdata-sections, one section a function and a datum, by which
+# bench/profile.py names the functions it counts and the tests find data
+# in the link map (.bss.child_plan).
+set(vxm_needed_flags "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti \
+-fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics \
+-fno-builtin --param=min-pagesize=0 -ffunction-sections -fdata-sections")
+# The others are choices, one list item each; bench/run_bench.py reads the
+# list from the cache and prices each item on every run (what it buys is
+# in bench/results.md):
+#   -Oz                 optimise for size
+#   -mrtd               the callee takes its stack arguments off
+#   -mpreferred-stack-boundary=2  frames not padded to 16 bytes
+#   -flto               the program compiled as one unit
 #   -fomit-frame-pointer  no BP frame in every function, which -Oz keeps
-#                       (544 bytes, for 0.1% more instructions)
-#   -malign-data=abi    arrays at their own alignment, not 32 bytes (132)
-#   -ffunction-sections -fdata-sections  one section a function and a
-#                       datum (0.2% fewer instructions, for 4 bytes); the
-#                       buffers that src/dos/com.ld places are marked by
-#                       section in the code and need neither
+#   -malign-data=abi    arrays at their own alignment, not 32 bytes
 #   -fno-if-conversion  branches kept, not turned into flag arithmetic
-#                       (40 bytes, 0.2% fewer instructions)
-#   -fno-tree-tail-merge  (8 bytes, 0.3% fewer instructions)
-#   -fno-tree-copy-prop (16 bytes)
-#   -fno-tree-loop-im   loop invariants left in their loops (120 bytes)
-#   -fno-jump-tables    switches as compares (72 bytes)
-set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
--fno-pic -fno-stack-protector -fno-threadsafe-statics -fno-builtin --param=min-pagesize=0 \
--Oz -mregparm=3 -mrtd -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -malign-data=abi \
--ffunction-sections -fdata-sections -fno-if-conversion -fno-tree-tail-merge \
--fno-tree-copy-prop -fno-tree-loop-im -fno-jump-tables -std=c++17 -Wall -Wextra -Werror")
+#   -fno-tree-tail-merge  like tails of branches kept apart, not joined
+#                       by jumps
+#   -fno-tree-copy-prop copies not propagated, which here lengthens the
+#                       lives of values in the few registers there are
+#   -fno-tree-loop-im   loop invariants left in their loops
+#   -fno-jump-tables    switches as compares
+set(VXM_DOS_CHOICES "-Oz;-mrtd;-mpreferred-stack-boundary=2;-flto;\
+-fomit-frame-pointer;-malign-data=abi;-fno-if-conversion;\
+-fno-tree-tail-merge;-fno-tree-copy-prop;-fno-tree-loop-im;-fno-jump-tables"
+    CACHE STRING "The DOS build's optimiser switches, each a choice the benchmark prices")
+string(REPLACE ";" " " vxm_choice_flags "${VXM_DOS_CHOICES}")
+set(CMAKE_CXX_FLAGS_INIT "${vxm_needed_flags} ${vxm_choice_flags} -std=c++17 -Wall -Wextra -Werror")
 # The linker script lays out the .COM image; see src/dos/com.ld.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -Wl,-m,elf_i386 -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos/com.ld \

@@ -22,22 +22,27 @@ function(dos_program name)
 endfunction()
 
 # The launcher: VXM.COM is the linked image. Every link checks its size
-# against the 12 KiB limit and prints what is left.
+# against the limit and prints what is left.
+set(VXM_SIZE_LIMIT 12288 CACHE STRING "Most bytes VXM.COM may have")
 dos_program(VXM)
 target_link_libraries(VXM PRIVATE vxm_runtime vxm_core vxm_dos_logic vxm_dos)
 add_custom_command(TARGET VXM POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:VXM> -DLIMIT=12288
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:VXM> -DLIMIT=${VXM_SIZE_LIMIT}
           -P ${CMAKE_SOURCE_DIR}/cmake/check-size.cmake
   VERBATIM)
 
-# Test helpers: one .COM for each tests/dos_helpers/*.cpp on the runtime
-# and the DOS platform, without the launcher's own code.
-file(GLOB dos_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_helpers/*.cpp)
+# Test helpers and the benchmark's own: one .COM for each
+# tests/dos_helpers/*.cpp and bench/dos/*.cpp on the runtime and the DOS
+# platform, without the launcher's own code.
+file(GLOB dos_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_helpers/*.cpp
+     ${CMAKE_SOURCE_DIR}/bench/dos/*.cpp)
 foreach(helper ${dos_helper_sources})
   get_filename_component(helper_name ${helper} NAME_WE)
   string(TOUPPER ${helper_name} helper_upper)
   dos_program(${helper_upper} ${helper})
   target_link_libraries(${helper_upper} PRIVATE vxm_runtime vxm_dos_logic vxm_dos)
+  # Their shared headers (the number writer) live with the test helpers.
+  target_include_directories(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/tests/dos_helpers)
   # The start-up names its refusal texts, which live with the program's texts.
   target_sources(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/src/driver/texts.cpp)
 endforeach()

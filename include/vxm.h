@@ -1,8 +1,10 @@
 // Shared declarations of the launcher: widths, settings, run modes and
-// start results, file-name parts, the argument list and area, unzeroed
-// storage, the character classes and string helpers.
+// start results, file-name parts, the argument list and area, the size and
+// speed devices (tuning.h), the character classes and string helpers.
 #ifndef VXM_H
 #define VXM_H
+
+#include "tuning.h"
 
 typedef signed short i16;
 typedef unsigned short u16;
@@ -56,15 +58,11 @@ enum {
     path_buffer_size = 128,
 };
 
-// Storage that is always written before it is read. The DOS start-up
-// leaves it as DOS left the memory instead of zeroing it with the rest of
-// the static storage (src/dos/com.ld keeps the section apart).
-#define unzeroed __attribute__((section(".bss.unzeroed")))
 
 // Expanded tokens of the command line being read or run.
 extern char arg_area[arg_area_size];
 
-__attribute__((always_inline)) inline bool is_blank(u8 c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+force_inline(is_blank) inline bool is_blank(u8 c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 inline bool is_lead_byte(u8 c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline u8 upper_ascii(u8 c) { return (c >= 'a' && c <= 'z') ? (u8)(c - 0x20) : c; }
 enum { full_width_space_1 = 0x81, full_width_space_2 = 0x40 };

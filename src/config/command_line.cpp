@@ -2,7 +2,7 @@
 
 #include "config.h"
 
-unzeroed char arg_area[arg_area_size];
+unzeroed(arg_area) char arg_area[arg_area_size];
 
 // Tokens that fit into the argument list behind the interpreter and "/c",
 // leaving the null entry.

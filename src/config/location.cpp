@@ -8,7 +8,7 @@
 enum { current_dir_max = 67 };
 
 // Its fields are set when it opens; it is read only once open.
-unzeroed text_stream config_stream;
+unzeroed(config_stream) text_stream config_stream;
 
 void report_missing_config(const char *path)
 {

@@ -3,7 +3,7 @@
 #include "config.h"
 
 enum { token_scratch_size = 256 };
-unzeroed static char token_scratch[token_scratch_size];
+unzeroed(token_scratch) static char token_scratch[token_scratch_size];
 
 // Output within the room: written bytes plus the terminator must fit.
 struct expansion {
@@ -29,8 +29,7 @@ static bool put(expansion &e, const char *const *texts, u16 count)
     return true;
 }
 
-// Out of line: the token's own bytes and the fixed macros both use it.
-__attribute__((noinline)) static bool put_byte(expansion &e, char c)
+static bool put_byte(expansion &e, char c)
 {
     const char one[2] = {c, 0};
     const char *text = one;

@@ -58,11 +58,8 @@ i16 stream_handle(const text_stream *s)
 }
 
 // Once data[pos..len) is used up, reads the next block; non-zero when it
-// holds a byte, 0 at the end of the input. Out of line, as stream_peek:
-// the native build inlines both into the block scans, whose every call
-// then saves registers for what runs once a block (4% more instructions
-// in the native scan; the DOS build is the same either way).
-__attribute__((noinline)) i16 text_stream::fill(text_stream *s)
+// holds a byte, 0 at the end of the input.
+i16 text_stream::fill(text_stream *s)
 {
     if (s->finished)
         return 0;
@@ -81,7 +78,7 @@ __attribute__((noinline)) i16 text_stream::fill(text_stream *s)
     return n != 0;
 }
 
-__attribute__((noinline)) i16 stream_peek(text_stream *s)
+i16 stream_peek(text_stream *s)
 {
     i16 c = s->pushed;
     if (c == stream_end) {
@@ -156,10 +153,9 @@ static bool is_kana(u8 c)
 }
 
 // stream_take over p[0..n). Inlined at both calls, the line token's above
-// all: out of line, the DOS build spends 3.6% more instructions on a scan
-// (bench/profile.py, the last of 1,000 entries), in the call's entry and
-// exit and in the registers its callers save, for 188 bytes of VXM.COM.
-__attribute__((always_inline)) inline static u16 copy_whole(char *out, const u8 *p, u16 n)
+// all: out of line, a scan spends more instructions in the call's entry
+// and exit and in the registers its callers save.
+force_inline(copy_whole) inline static u16 copy_whole(char *out, const u8 *p, u16 n)
 {
     const u8 *q = p;
     const u8 *stop = p + n;

@@ -13,7 +13,7 @@
 // or the error code when the program file cannot start or would not fit
 // the memory free while the lines run, with our block shrunk to keep
 // paragraphs (checked once an entry, before its first batch).
-__attribute__((noinline)) static start_result fill_plan(const child_batch *batch, u16 text,
+static start_result fill_plan(const child_batch *batch, u16 text,
                                                         u16 keep)
 {
     program_needs needs;

@@ -33,7 +33,7 @@ SECTIONS
         . = ALIGN(4);
         __bss_start = .;
         /* Buffers that are always written before they are read, marked
-           unzeroed in the code (include/vxm.h): start-up leaves them as
+           unzeroed in the code (include/tuning.h): start-up leaves them as
            DOS left the memory. */
         *(.bss.unzeroed)
         . = ALIGN(16);

@@ -35,9 +35,7 @@ struct dos_regs {
 };
 
 // int 21h with the registers given; non-zero when carry came back clear.
-// Always inlined: the registers then stay in registers, where an outlined
-// call would pass them all through memory.
-__attribute__((always_inline)) inline i16 dos_call(dos_regs &r)
+inline i16 dos_call(dos_regs &r)
 {
     bool carry;
     asm volatile("int $0x21"
@@ -55,7 +53,9 @@ struct dos_regs4 {
     u16 ax, bx, cx, dx;
 };
 
-__attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r, u8 in = in_all)
+// Always inlined: the registers then stay in registers, where an outlined
+// call would pass them all through memory.
+force_inline(dos_call4) inline i16 dos_call(dos_regs4 &r, u8 in = in_all)
 {
     bool carry;
     DOS_LOAD(ax, "a", true);
@@ -71,7 +71,7 @@ __attribute__((always_inline)) inline i16 dos_call(dos_regs4 &r, u8 in = in_all)
 
 // int 21h with ES set to seg for the call (the memory block services);
 // ES is DS again after it.
-__attribute__((always_inline)) inline i16 dos_call_es(dos_regs4 &r, u16 seg, u8 in = in_all)
+inline i16 dos_call_es(dos_regs4 &r, u16 seg, u8 in = in_all)
 {
     asm volatile("movw %0, %%es" : : "r"(seg));
     i16 ok = dos_call(r, in);

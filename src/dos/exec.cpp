@@ -13,8 +13,7 @@ static const u8 start_errors[] = {error_inval,  error_noent, error_noent, error_
                                   error_other,  error_other, error_nomem, error_nomem,
                                   error_nomem,  error_2big,  error_noexec};
 
-// Out of line: inlined at its calls it costs the image bytes.
-__attribute__((noinline)) start_result start_error_from_dos(u16 code)
+start_result start_error_from_dos(u16 code)
 {
     u16 i = (u16)(code - 1);
     return i < sizeof start_errors ? (start_result)start_errors[i] : error_other;

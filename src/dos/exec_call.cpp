@@ -11,7 +11,7 @@ __attribute__((used)) u32 exec_saved_esp;
 
 static exec_params params;
 
-__attribute__((noinline)) void set_exec_params(exec_params &p, u16 environment, u16 tail_offset)
+void set_exec_params(exec_params &p, u16 environment, u16 tail_offset)
 {
     u16 seg = our_segment();
     p.environment = environment;

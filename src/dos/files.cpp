@@ -9,8 +9,7 @@ i16 sys_write(i16 handle, const void *data, u16 count)
     return dos_call(r) ? (i16)r.ax : -1;
 }
 
-// Out of line: the output streams and the keyboard both ask.
-__attribute__((noinline)) u16 dos_device_info(u16 handle)
+u16 dos_device_info(u16 handle)
 {
     dos_regs4 r = {0x4400, handle, 0, 0};
     return dos_call(r, in_bx) ? r.dx : 0;
@@ -21,7 +20,7 @@ i16 sys_is_device(i16 handle)
     return dos_device_info((u16)handle) & 0x80 ? 1 : 0;
 }
 
-__attribute__((noinline)) i16 dos_open(const char *path)
+i16 dos_open(const char *path)
 {
     dos_regs4 r = {0x3D80, 0, 0, near_offset(path)};
     return dos_call(r, in_dx) ? (i16)r.ax : (i16)-r.ax;
@@ -55,9 +54,8 @@ void sys_close(i16 handle)
 }
 
 // DOS writes the directory, at most 64 bytes with its terminator, straight
-// behind the drive letter, colon and backslash put in front of it. Kept
-// out of line: the two callers would each get a copy.
-__attribute__((noinline)) i16 sys_current_dir(u8 drive, char *buffer, u16 size)
+// behind the drive letter, colon and backslash put in front of it.
+i16 sys_current_dir(u8 drive, char *buffer, u16 size)
 {
     if (size < 3 + 64)
         return 0;

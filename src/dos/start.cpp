@@ -197,8 +197,8 @@ void sys_drop_read_area()
     read_area_bytes = 0;
 }
 
-unzeroed static char tail_text[command_tail_max + 2];
-unzeroed static char *arg_vector[command_args_max + 2];
+unzeroed(tail_text) static char tail_text[command_tail_max + 2];
+unzeroed(arg_vector) static char *arg_vector[command_args_max + 2];
 static char empty_path[1];
 
 extern "C" [[noreturn]] __attribute__((used)) void dos_start()

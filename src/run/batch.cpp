@@ -10,7 +10,7 @@
 #include "texts.h"
 
 // Its counts are set before a line goes in.
-unzeroed static child_batch batch;
+unzeroed(batch) static child_batch batch;
 
 // A line takes at least 6 bytes (flag, count, " /c", CR): the count of
 // lines cannot pass its byte. An empty batch holds the path and the

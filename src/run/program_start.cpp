@@ -55,7 +55,7 @@ static void add(path_builder &p, const char *s, u16 n)
 
 // The backslash in front of a further component; a root ("C:\") has it.
 // Out of line: inlined at each of its calls it costs the DOS image bytes.
-__attribute__((noinline)) static void add_separator(path_builder &p)
+no_inline(add_separator) static void add_separator(path_builder &p)
 {
     if (p.len > 3)
         add(p, "\\", 1);
@@ -214,7 +214,7 @@ static start_result start_with_tail(u8 mode, const char *path,
 
 // The program file in found, and an environment DOS can copy for it;
 // start_ok, or the error code.
-__attribute__((noinline)) static start_result search(path_builder &found, const char *program)
+static start_result search(path_builder &found, const char *program)
 {
     if (!find_program(found, program))
         return error_noent;

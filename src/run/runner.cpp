@@ -27,7 +27,7 @@ static const char *const run_error_texts[] = {text_err_noent, text_err_nomem, te
                                               text_err_2big, text_err_noexec, text_err_unknown};
 enum { run_error_last = sizeof run_error_texts / sizeof run_error_texts[0] - 1 };
 
-__attribute__((noinline)) const char *run_error_text(start_result error)
+const char *run_error_text(start_result error)
 {
     u16 i = (u16)(error - error_noent);
     return run_error_texts[i < run_error_last ? i : (u16)run_error_last];

@@ -6,12 +6,12 @@
 
 enum { out_block = 512 };
 
-unzeroed static char out_buffer[out_block];
+unzeroed(out_buffer) static char out_buffer[out_block];
 static u16 out_used;
 static u8 out_mode_known;   // the device test is made at the first write
 static u8 out_buffered;
 
-__attribute__((noinline)) static void write_raw(i16 handle, const char *data, u16 count)
+static void write_raw(i16 handle, const char *data, u16 count)
 {
     if (count != 0)
         sys_write(handle, data, count);

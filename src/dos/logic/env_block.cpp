@@ -52,7 +52,7 @@ i16 env_read(const u8 *block, u16 size, bool with_path, env_layout *out)
 }
 
 // Out of line: inlined at its three uses it costs the DOS image bytes.
-__attribute__((noinline)) u16 env_strings_bytes(const env_layout &l)
+no_inline(env_strings_bytes) u16 env_strings_bytes(const env_layout &l)
 {
     return (u16)(l.strings != 0 ? l.strings + 1 : 2);
 }
