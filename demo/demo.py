@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, ROOT)
 
+from harness import read_file  # noqa: E402
 from harness.machines import DOSBox074, DOSBoxXPC98  # noqa: E402
 
 VIEWERS = ["MAGVIEW", "PICONV", "BMPVIEW", "JPGVIEW", "SHOWTEXT", "SHOWARGS"]
@@ -91,11 +92,8 @@ def transcript(build, drive):
     if why is not None:
         sys.exit("demo: " + why)
     machine.run(drive, START + ["call C:\\DEMO.BAT"], 60)
-    path = os.path.join(drive, "T.TXT")
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read().decode("cp932", "replace").replace("\r\n", "\n")
+    text = read_file(drive, "\\T.TXT")
+    return text.decode("cp932", "replace").replace("\r\n", "\n") if text is not None else None
 
 
 def pictures(build, drive, out):
