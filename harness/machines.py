@@ -50,6 +50,10 @@ class Machine:
         """Why the machine cannot run here, or None."""
         raise NotImplementedError
 
+    def config(self, cpu=None, cycles="max", core=None):
+        """The emulator's configuration up to its [autoexec]."""
+        raise NotImplementedError
+
     def run(self, work, commands, limit, cpu=None, cycles="max", core=None,
             marks=None, cases=(), case_limit=None, shot=None, idle_shot=None,
             idle_after=None, idle_key=257):
@@ -63,12 +67,16 @@ class Machine:
         shown idle_after and gone quiet, then the key idle_key pressed."""
         raise NotImplementedError
 
-
-def _write_conf(text):
-    fd, conf = tempfile.mkstemp(suffix=".conf", prefix="vxm-machine-")
-    with os.fdopen(fd, "w") as f:
-        f.write(text)
-    return conf
+    def _write_conf(self, work, commands, cpu, cycles, core, last=()):
+        """A configuration file (outside the work folder) whose autoexec runs
+        the commands and then marks the run done in the work folder."""
+        if os.path.exists(os.path.join(work, DONE)):
+            os.remove(os.path.join(work, DONE))
+        autoexec = list(commands) + ["mount w . > NUL", "echo done> W:\\" + DONE] + list(last)
+        fd, conf = tempfile.mkstemp(suffix=".conf", prefix="vxm-machine-")
+        with os.fdopen(fd, "w") as f:
+            f.write(self.config(cpu, cycles, core) + "[autoexec]\n" + "\n".join(autoexec) + "\n")
+        return conf
 
 
 def _cpu_section(cpu, cycles, core):
@@ -104,18 +112,13 @@ class DOSBox074(Machine):
             idle_after=None, idle_key=257):
         if shot is not None or idle_shot is not None:
             raise ValueError("DOSBox 0.74 takes no pictures of its screen here")
-        done = os.path.join(work, DONE)
-        if os.path.exists(done):
-            os.remove(done)
-        autoexec = list(commands) + ["mount w . > NUL", "echo done> W:\\" + DONE, "exit"]
-        conf = _write_conf(self.config(cpu, cycles, core) + "[autoexec]\n"
-                           + "\n".join(autoexec) + "\n")
+        conf = self._write_conf(work, commands, cpu, cycles, core, last=["exit"])
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         try:
             process = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"],
                                        cwd=work, env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-            return watch_process(process, done, limit,
+            return watch_process(process, os.path.join(work, DONE), limit,
                                  os.path.join(work, marks) if marks else None, cases,
                                  case_limit)
         finally:
@@ -157,11 +160,7 @@ class DOSBoxX(Machine):
             marks=None, cases=(), case_limit=None, shot=None, idle_shot=None,
             idle_after=None, idle_key=257):
         started = time.monotonic()
-        if os.path.exists(os.path.join(work, DONE)):
-            os.remove(os.path.join(work, DONE))
-        autoexec = list(commands) + ["mount w . > NUL", "echo done> W:\\" + DONE]
-        conf = _write_conf(self.config(cpu, cycles, core) + "[autoexec]\n"
-                           + "\n".join(autoexec) + "\n")
+        conf = self._write_conf(work, commands, cpu, cycles, core)
         console = conf + ".console"
         args = ["node", RUNNER, "--emu", self.emulator_dir, "--conf", conf, "--dir", work,
                 "--done", DONE, "--timeout", str(limit), "--console", console]
