@@ -33,6 +33,9 @@ from unicorn.x86_const import (UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX,
                                UC_X86_REG_SS, UC_X86_REG_SP, UC_X86_REG_IP,
                                UC_X86_REG_FLAGS, UC_X86_REG_ESP)
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness import LinkMap  # noqa: E402
+
 PSP_SEG = 0x1000
 ENV_SEG = 0x0F00
 TOP_SEG = 0x9FFF
@@ -41,27 +44,10 @@ ENVIRONMENT = [b"COMSPEC=C:\\COMMAND.COM", b"PATH=C:\\"]
 
 
 def load_symbols(map_path):
-    """(start, size, name) of every input section of the link map's .text,
-    .rodata and .startup with a size."""
-    rows = []
-    pending = None
-    for line in open(map_path, encoding="latin-1"):
-        m = re.match(r"^ (\.\S+)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", line)
-        if m:
-            rows.append((int(m.group(2), 16), int(m.group(3), 16), m.group(1)))
-            pending = None
-            continue
-        m = re.match(r"^ (\.\S+)$", line.rstrip())
-        if m:
-            pending = m.group(1)
-            continue
-        m = re.match(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", line)
-        if m and pending:
-            rows.append((int(m.group(1), 16), int(m.group(2), 16), pending))
-            pending = None
-    rows = [r for r in rows if r[1] > 0 and r[0] >= 0x100 and r[0] < 0x10000]
-    rows.sort()
-    return rows
+    """(start, size, name) of every input section of the link map that lies
+    in the program's segment and has a size, in address order."""
+    return sorted((start, size, name) for name, start, size, _ in LinkMap(map_path).sections
+                  if size > 0 and 0x100 <= start < 0x10000)
 
 
 def demangle(name):
