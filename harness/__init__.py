@@ -8,3 +8,5 @@ from .case import Case
 from .link_map import LinkMap
 from .machines import MACHINES, Machine, machine
 from .results import Result, read_file
+
+__all__ = ["Build", "Case", "LinkMap", "MACHINES", "Machine", "machine", "Result", "read_file"]
