@@ -1,30 +1,26 @@
 """The entry scan timed inside DOSBox at a fixed emulated speed; measure()
-returns the figures as data.
+returns the figures.
 
-For each configuration one DOSBox start times, side by side, the launcher
-finding the last entry ('VXM -t LAST.ZZZ') and the floors reading the same
-file, each started again and again by TICK.COM until enough BIOS ticks
-have passed. Each floor on an empty file gives the cost of starting it at
-all, which is taken off both sides of its ratio.
-
-The floors (bench/dos): FLOOR.COM adds up every byte in a C loop (about
-five instructions a byte); TFLOOR.COM, the tight floor, counts the line
-ends of each block with repne scasb (about one emulated cycle a byte),
-in the launcher's 512-byte blocks and in 32 KiB blocks, the least any
-reader free to choose its read size must do.
-
-One more configuration, the largest with every line but the last
-indented, has the same bytes but no pattern to read or compare before the
-wanted one: it parts the cost of passing over bytes from the cost of each
-pattern line. The one-entry configuration gives the launcher's fixed cost.
+One DOSBox start times, for each configuration, the launcher finding its
+last entry ('VXM -t LAST.ZZZ') and the floors reading the same file, each
+started again and again by TICK.COM for enough BIOS ticks; each floor's
+run on an empty file is its start, taken off both sides of its ratio. The
+floors (bench/dos): FLOOR.COM adds up the bytes in a C loop; TFLOOR.COM
+counts line ends with repne scasb, in the launcher's 512-byte blocks and
+in 32 KiB blocks. The largest configuration once more with every line but
+the last indented (the same bytes, no pattern line to compare) parts the
+cost of passing over bytes from that of each pattern line.
 """
 
 import os
 import shutil
-import subprocess
+import sys
 import tempfile
 
 import gen_config
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness import machine, read_file  # noqa: E402
 
 # One BIOS tick: 65536 periods of the 1.193182 MHz timer.
 TICK_MS = 65536 / 1193.182
@@ -37,27 +33,6 @@ PROGRAMS = {
     "tight_32k": ("Y:\\TFLOOR.COM -b 32768 {cfg}", "bytes={bytes} lines={lines}"),
 }
 FLOORS = ("floor", "tight", "tight_32k")
-
-DOSBOX_CONF = """[sdl]
-output=surface
-[dosbox]
-memsize=16
-[cpu]
-core=normal
-cputype=auto
-cycles=fixed {cycles}
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-mount c "{c}"
-mount y "{y}"
-y:
-call Y:\\BENCH.BAT
-exit
-"""
-
 
 def configurations(sizes, breakdown):
     """Name and bytes of every configuration measured."""
@@ -87,11 +62,8 @@ def batch(names, min_ticks, reads_dir):
 
 
 def read_out(y, name):
-    path = os.path.join(y, "OUT", name)
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read().decode("ascii", "replace")
+    data = read_file(y, "\\OUT\\" + name)
+    return None if data is None else data.decode("ascii", "replace")
 
 
 def timing(y, name, problems):
@@ -104,17 +76,6 @@ def timing(y, name, problems):
                                     else text.strip()))
         return None
     return {"ms": ticks * TICK_MS / runs, "runs": runs, "ticks": ticks}
-
-
-def run_dosbox(work, c, y, lines, cycles, timeout):
-    with open(os.path.join(y, "BENCH.BAT"), "wb") as f:
-        f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
-    conf = os.path.join(work, "dosbox.conf")
-    with open(conf, "w") as f:
-        f.write(DOSBOX_CONF.format(cycles=cycles, c=c, y=y))
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
 
 
 def measure(build_dir, sizes, min_ticks, cycles, breakdown):
@@ -132,9 +93,17 @@ def measure(build_dir, sizes, min_ticks, cycles, breakdown):
             with open(os.path.join(c, name, "VXM.CFG"), "wb") as f:
                 f.write(data)
         shutil.copyfile(os.path.join(build_dir, "VXM.COM"), os.path.join(c, "VXM.COM"))
+        with open(os.path.join(y, "BENCH.BAT"), "wb") as f:
+            f.write(("\r\n".join(batch([n for n, _ in files], min_ticks, "N%d" % breakdown))
+                     + "\r\n").encode("ascii"))
         measurements = len(FLOORS) + 1 + len(PROGRAMS) * len(files)
-        run_dosbox(work, c, y, batch([n for n, _ in files], min_ticks, "N%d" % breakdown),
-                   cycles, 120 + measurements * min_ticks * TICK_MS / 1000 * 4)
+        outcome = machine("dosbox", build_dir).run(
+            work, ["mount c c", "mount y y", "y:", "call Y:\\BENCH.BAT"],
+            120 + measurements * min_ticks * TICK_MS / 1000 * 4,
+            cycles="fixed %d" % cycles, core="normal")
+        if outcome.problem or not outcome.finished:
+            raise RuntimeError("DOSBox did not finish the timings: %s"
+                               % (outcome.problem or "out of time"))
         return collect(y, files, dict(cycles=cycles, min_ticks=min_ticks, tick_ms=TICK_MS,
                                       breakdown=breakdown))
     finally:
@@ -154,8 +123,10 @@ def collect(y, files, out):
             if expected not in (read_out(y, "C%d%d.TXT" % (p, i)) or ""):
                 problems.append("%s: %s did not write %r" % (name, k, expected))
             row[k] = timing(y, "T%d%d.TXT" % (p, i), problems)
-        row["ratio"] = {k: derived(lambda: (row["vxm"]["ms"] - out["start"][k]["ms"])
-                                   / (row[k]["ms"] - out["start"][k]["ms"])) for k in FLOORS}
+        # One entry leaves the floors next to nothing once their start is off.
+        row["ratio"] = {k: None if row["entries"] == 1 else derived(
+            lambda: (row["vxm"]["ms"] - out["start"][k]["ms"])
+            / (row[k]["ms"] - out["start"][k]["ms"])) for k in FLOORS}
         out["rows"].append(row)
     out.update(breakdown(out))
     return out

@@ -1,14 +1,9 @@
-"""What each size and speed device of the DOS build buys: VXM.COM built
-once more without it, its bytes, and the instructions of two runs of it
-(bench/profile.py, which counts them as DOSBox's fixed cycles charge
-them): a start on a one-entry configuration and 'VXM -t' finding the last
-of 1,000 entries. measure() returns the figures as data.
-
-The devices are read from where the build holds them: the optimiser
-switches from the DOS build's cache (VXM_DOS_CHOICES, set by
-cmake/dos-toolchain.cmake), the attributes from the sources, each written
-as no_inline(name), force_inline(name) or unzeroed(name) (include/tuning.h),
-which -DVXM_OFF_name=1 turns off.
+"""What each size and speed device of the DOS build buys; measure() returns
+the figures. VXM.COM is built once more without each device, and its bytes
+and the instructions of two runs (bench/profile.py) are set against the
+build's. The switches come from the DOS build's cache (VXM_DOS_CHOICES),
+the attributes from the sources: no_inline(name), force_inline(name) and
+unzeroed(name) of include/tuning.h, which -DVXM_OFF_name=1 turns off.
 """
 
 import glob

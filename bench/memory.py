@@ -1,22 +1,14 @@
-"""Conventional memory, measured in DOSBox: what the launcher holds while
-the program it started runs, how deep its stacks go, the least free
-memory its start and a child run need, and the largest program each way
-of starting can run. measure() returns the figures as data.
+"""Conventional memory, measured in DOSBox; measure() returns the figures.
 
-1. PROBE.COM as COMSPEC reports the largest free block and its PSP while
-   it runs: alone, then started by the launcher as an overlay and as a
-   child (the resident part, and the whole launcher when the lines
-   overflow the batch). The differences are what the launcher holds. It
-   also reads how much of a stack area (zeroed before use; its place from
-   VXM.map) was ever written.
-2. The least block, found by bisection, in which HOLE.COM can start
-   'VXM -t' with the default environment and the run lists its entry; and
-   the same for a child run of two lines whose interpreter is a .COM of
-   11 bytes.
-3. The largest minimum allocation of a small .EXE that starts alone, as an
-   overlay and as a child (two lines). An overlay start that passes the
-   launcher's own check but that DOS still refuses ends with status 2:
-   that band is given too.
+PROBE.COM as COMSPEC reports the largest free block, its PSP and how much
+of a stack area (zeroed before use, its place from VXM.map) was written:
+started alone, then by the launcher as an overlay and as a child (its
+resident part, or the whole launcher when the lines overflow the batch);
+the differences are what the launcher holds. HOLE.COM gives the least
+block, by bisection, in which 'VXM -t' lists its entry and a child run of
+two lines runs. A small .EXE gives the largest minimum allocation that
+still starts each way; an overlay start that passes the launcher's check
+but that DOS refuses ends with status 2, a band given too.
 """
 
 import os

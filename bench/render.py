@@ -1,11 +1,9 @@
 #!/usr/bin/python3
-"""Writes bench/results.md and the README's table of figures from the
-benchmark's results file, against the goals below.
+"""Writes bench/results.md and the README's table of figures (between its
+two marker lines) from the benchmark's results file, against the goals of
+FIGURES, the one place they are kept.
 
     bench/render.py [RESULTS.json] [--readme README.md]
-
-The README's table goes between its two marker lines; nothing else of the
-README is touched.
 """
 
 import argparse
@@ -14,35 +12,73 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-
-# The goals: the most each figure may be. The size limit is the build's
-# own (VXM_SIZE_LIMIT), kept in the results with the size.
-GOALS = {"start_need": 14336, "held_overlay": 640, "held_child_2_lines": 1024,
-         "tight": {100: 1.9, 10000: 1.5}, "floor": 2.0}
+BEGIN = "<!-- figures: written by bench/render.py from bench/results.json -->"
+END = "<!-- end of figures -->"
 # A device goes when it buys no more than the noise: at most NOISE_BYTES
 # bytes and less than NOISE_SHARE of the instructions of every run.
 NOISE_BYTES = 4
 NOISE_SHARE = 0.001
-# The native scan counts as linear when the slowest size keeps this share
-# of the fastest one's rate, its memory as constant when the RSS beside the
-# file varies by no more than this many KiB.
-LINEAR_SHARE = 0.8
-CONSTANT_KIB = 256
-BEGIN = "<!-- figures: written by bench/render.py from bench/results.json -->"
-END = "<!-- end of figures -->"
-OVERFLOW = "child, 12 lines that overflow the batch (whole launcher)"
 
 
-def n(v):
-    return "-" if v is None else "{:,}".format(int(round(v)))
+def held(r, name):
+    return next(x["held"] for x in r["memory"]["rows"] if x["name"] == name)
 
 
-def met(ok):
-    return "yes" if ok else "**no**"
+def ratios(r, floor, *entries):
+    return [x["ratio"][floor] for x in r["scan"]["rows"] if x["entries"] in entries]
 
 
-def fits(value, goal):
-    return value is not None and value <= goal
+def native(r, key):
+    return [x[key] for x in r["native"]]
+
+
+# The table of figures: what is measured, its value(s) from the results,
+# and its goal ("at most" or "at least" a bound; the size limit is the
+# build's own, kept in the results), or None.
+FIGURES = [
+    ("size of `VXM.COM`, bytes", lambda r: r["size"]["bytes"],
+     lambda r: ("at most", r["size"]["limit"])),
+    ("memory free that the start needs, default environment, bytes",
+     lambda r: r["memory"]["start_need"], ("at most", 14336)),
+    ("memory free that a child run of two lines needs, bytes",
+     lambda r: r["memory"]["child_need"], None),
+    ("memory held while a program runs, overlay, bytes", lambda r: held(r, "overlay"),
+     ("at most", 640)),
+    ("the largest program that can still start then, bytes",
+     lambda r: r["memory"]["largest"]["overlay"], None),
+    ("memory held, child mode, 2 command lines, bytes",
+     lambda r: held(r, "child, 2 command lines"), ("at most", 1024)),
+    ("the largest program that can still start then, bytes",
+     lambda r: r["memory"]["largest"]["child"], None),
+    ("memory held, child mode, 10 / 50 command lines, bytes", lambda r: [
+        held(r, "child, %d command lines" % k) for k in (10, 50)], None),
+    ("memory held, child mode, lines that overflow the batch, bytes",
+     lambda r: held(r, "child, 12 lines that overflow the batch (whole launcher)"), None),
+    ("`VXM -t` finding the last of 100 entries, against the tight floor",
+     lambda r: ratios(r, "tight", 100), ("at most", 1.9)),
+    ("the same, 10,000 entries", lambda r: ratios(r, "tight", 10000), ("at most", 1.5)),
+    ("the same, 1,000 entries", lambda r: ratios(r, "tight", 1000), None),
+    ("the same against the tight floor in 32 KiB blocks, 100 / 1,000 / 10,000 entries",
+     lambda r: ratios(r, "tight_32k", 100, 1000, 10000), None),
+    ("the same against the C-loop floor", lambda r: ratios(r, "floor", 100, 1000, 10000),
+     ("at most", 2.0)),
+    ("a start on a one-entry configuration beyond a program that reads an empty file, "
+     "emulated cycles", lambda r: r["scan"]["start_cycles"], None),
+    ("native scan of 10,000 / 100,000 / 1,000,000 entries, MB/s",
+     lambda r: native(r, "mb_per_s"), None),
+    ("its slowest rate against its fastest (linear when near 1)",
+     lambda r: min(native(r, "mb_per_s")) / max(native(r, "mb_per_s")), ("at least", 0.8)),
+    ("its memory beside the file, most less least, KiB (constant when small)",
+     lambda r: max(native(r, "beside_kib")) - min(native(r, "beside_kib")), ("at most", 256)),
+]
+
+
+def number(v):
+    if v is None:
+        return "-"
+    if isinstance(v, int) or abs(v) >= 100:
+        return "{:,.0f}".format(v)
+    return "{:,.2f}".format(v)
 
 
 def table(head, rows):
@@ -50,70 +86,23 @@ def table(head, rows):
             + ["| " + " | ".join(str(c) for c in r) + " |" for r in rows])
 
 
-def scan_ratios(scan, floor):
-    """Rows of 100 entries and more, and their ratios against the floor."""
-    rows = [r for r in scan["rows"] if (r["entries"] or 0) >= 100]
-    return rows, " / ".join("-" if r["ratio"][floor] is None else "%.2f" % r["ratio"][floor]
-                            for r in rows) + " times"
-
-
-def summary(res):
-    """measure, result, goal, met: one row a figure with a goal, and the
-    figures beside them."""
-    out = []
-    size = res["size"]
-    out.append(("size of `VXM.COM`", "%s bytes" % n(size["bytes"]),
-                "at most %s bytes" % n(size["limit"]), met(fits(size["bytes"], size["limit"]))))
-    mem = res.get("memory")
-    if mem:
-        held = {r["name"]: r["held"] for r in mem["rows"]}
-        most = mem["largest"]
-        out += [
-            ("memory free that the start needs, default environment",
-             "%s bytes" % n(mem["start_need"]), "at most %s bytes" % n(GOALS["start_need"]),
-             met(fits(mem["start_need"], GOALS["start_need"]))),
-            ("memory free that a child run of two lines needs",
-             "%s bytes" % n(mem["child_need"]), "", ""),
-            ("memory held while a program runs, overlay; the largest program that can still "
-             "start", "%s bytes; %s bytes" % (n(held["overlay"]), n(most["overlay"])),
-             "at most %s bytes" % n(GOALS["held_overlay"]),
-             met(fits(held["overlay"], GOALS["held_overlay"]))),
-            ("memory held, child, 2 / 10 / 50 short command lines; the largest program that "
-             "can still start (two lines)", "%s bytes; %s bytes" % (" / ".join(
-                 n(held["child, %d command lines" % k]) for k in (2, 10, 50)), n(most["child"])),
-             "at most %s bytes for two lines" % n(GOALS["held_child_2_lines"]),
-             met(fits(held["child, 2 command lines"], GOALS["held_child_2_lines"]))),
-            ("memory held, child, lines that overflow the batch", "%s bytes" % n(held[OVERFLOW]),
-             "", ""),
-        ]
-    scan = res.get("scan")
-    if scan:
-        rows, shown = scan_ratios(scan, "tight")
-        goal = GOALS["tight"]
-        out.append(("DOSBox, `VXM -t` finding the last of %s entries, against the tight floor"
-                    % " / ".join(n(r["entries"]) for r in rows), shown, "at most " + " and ".join(
-                        "%g (%s)" % (g, n(e)) for e, g in sorted(goal.items())) + " times",
-                    met(all(fits(r["ratio"]["tight"], goal[r["entries"]])
-                            for r in rows if r["entries"] in goal))))
-        out.append(("the same against the tight floor reading in 32 KiB blocks",
-                    scan_ratios(scan, "tight_32k")[1], "", ""))
-        rows, shown = scan_ratios(scan, "floor")
-        out.append(("the same against the C-loop floor", shown, "at most %g times"
-                    % GOALS["floor"], met(all(fits(r["ratio"]["floor"], GOALS["floor"])
-                                              for r in rows))))
-        out.append(("DOSBox, a start on a one-entry configuration, beyond a program that reads "
-                    "an empty file", "%s emulated cycles" % n(scan["start_cycles"]), "", ""))
-    native = res.get("native")
-    if native:
-        rates = [r["rate"] for r in native]
-        beside = [r["beside_kib"] for r in native]
-        out.append(("native scan of %s to %s entries" % (n(native[0]["entries"]),
-                                                         n(native[-1]["entries"])),
-                    "%.0f to %.0f MB/s; %s to %s KiB beside the file" % (
-                        min(rates) / 1e6, max(rates) / 1e6, n(min(beside)), n(max(beside))),
-                    "linear, constant memory", met(min(rates) >= LINEAR_SHARE * max(rates)
-                                                   and max(beside) - min(beside) <= CONSTANT_KIB)))
-    return out
+def figures(res):
+    rows = []
+    for measure, value, goal in FIGURES:
+        try:
+            values = value(res)
+        except KeyError:
+            continue            # a measurement left out
+        values = values if isinstance(values, list) else [values]
+        goal = goal(res) if callable(goal) else goal
+        cells = [measure, " / ".join(number(v) for v in values), "", ""]
+        if goal:
+            way, bound = goal
+            ok = all(v is not None and (v <= bound if way == "at most" else v >= bound)
+                     for v in values)
+            cells[2:] = ["%s %s" % (way, number(bound)), "yes" if ok else "**no**"]
+        rows.append(cells)
+    return table(["measure", "result", "goal", "met"], rows)
 
 
 def ledger_part(led):
@@ -126,104 +115,74 @@ def ledger_part(led):
         saves = r["saves_instructions"]
         noise = r["saves_bytes"] <= NOISE_BYTES and all(
             saves[k] < NOISE_SHARE * base["instructions"][k] for k in runs)
-        rows.append(("`%s`" % r["name"], r["kind"], n(r["without"]["bytes"]), n(r["saves_bytes"]),
-                     " / ".join(n(saves[k]) for k in runs),
+        rows.append(("`%s`" % r["name"], r["kind"], number(r["without"]["bytes"]),
+                     number(r["saves_bytes"]), " / ".join(number(saves[k]) for k in runs),
                      "**below the noise**" if noise else "buys its place"))
     return ["### What each size and speed device buys", "",
-            "`VXM.COM` built with one device turned off, against %s bytes and %s instructions "
-            "(%s) with all of them; below the noise: saves at most %d bytes and under %.1f%% of "
-            "the instructions of each run." % (
-                n(base["bytes"]), " / ".join(n(base["instructions"][k]) for k in runs),
-                " / ".join("%s: `VXM -t` on %s" % (k, "1 entry" if e == 1 else "%s entries" % n(e))
-                           for k, e in runs.items()),
-                NOISE_BYTES, NOISE_SHARE * 100), ""] + table(
+            "`VXM.COM` with one device turned off, against %s bytes and %s instructions of "
+            "`VXM -t` on %s entries (%s) with all of them. Below the noise: at most %d bytes "
+            "and under %.1f%% of the instructions of each run." % (
+                number(base["bytes"]), " / ".join(number(base["instructions"][k]) for k in runs),
+                " / ".join(number(e) for e in runs.values()), " / ".join(runs), NOISE_BYTES,
+                NOISE_SHARE * 100), ""] + table(
         ["device", "kind", "bytes without it", "bytes it saves",
-         "instructions it saves, %s" % " / ".join(runs), "verdict"], rows)
+         "instructions it saves, %s" % " / ".join(runs), "verdict"], rows) + [""]
 
 
-def memory_part(mem):
-    most = mem["largest"]
-    first, last = mem["overlay_status_2"]
-    figures = [
-        ("the start needs free, with the default environment (%s)"
-         % ", ".join("`%s`" % s for s in mem["environment"]), mem["start_need"]),
-        ("of it the image, its storage and stack (the link map's `__bss_end`)",
-         mem["program_memory"]),
-        ("a child run of two lines needs free, its interpreter a .COM of 11 bytes",
-         mem["child_need"]),
-        ("child mode's resident part: code and the texts it writes", mem["child_part"]),
-        ("its stack, and the most of it ever written", "%s / %s" % (
-            n(mem["resident_stack"]), n(mem["deepest_stack"]["resident"]))),
-        ("the whole launcher's storage", mem["storage"]),
-        ("its stack, and the most of it ever written", "%s / %s" % (
-            n(mem["stack_size"]), n(mem["deepest_stack"]["whole"]))),
-        ("an overlay start's resident code", mem["overlay_code"]),
-    ] + [("the largest .EXE (its minimum allocation) that starts %s" % k,
-          most[k]) for k in most]
-    if last >= first:
-        figures.append(("overlay: the launcher's check lets it go on and DOS refuses it "
-                        "(status 2), from / to", "%s / %s" % (n(first), n(last))))
-    return ["", "### Memory (`bench/memory.py`)", ""] + table(
-        ["started", "largest free block while the probe runs", "held by the launcher",
-         "probe's PSP above the launcher's"],
-        [("probe alone (by XRUN)", n(mem["alone_free"]), "-", "-")]
-        + [(r["name"], n(r["free"]), n(r["held"]), n(r["psp_above"])) for r in mem["rows"]]
-    ) + [""] + table(["figure", "bytes"], [(k, v if isinstance(v, str) else n(v))
-                                           for k, v in figures])
+def scalars(d, prefix=""):
+    """(dotted name, value) of every number and text below d."""
+    out = []
+    for k, v in d.items():
+        if isinstance(v, dict):
+            out += scalars(v, prefix + k + ".")
+        elif isinstance(v, (int, float, str)) or (isinstance(v, list) and v and isinstance(
+                v[0], (int, float, str))):
+            out.append(("`%s%s`" % (prefix, k), " / ".join(
+                number(x) if not isinstance(x, str) else "`%s`" % x
+                for x in (v if isinstance(v, list) else [v]))))
+    return out
 
 
-def scan_part(scan):
-    def cell(t):
-        return "failed" if t is None else "%.2f (%d runs, %d ticks)" % (
-            t["ms"], t["runs"], t["ticks"])
-    floors = ("floor", "tight", "tight_32k")
-    rows = []
-    for r in scan["rows"]:
-        label = ("1 entry" if r["entries"] == 1 else "%s entries" % n(r["entries"]) if r["entries"] else "%s entries, every line "
-                 "but the last indented" % n(scan["breakdown"]))
-        # One entry leaves the floors next to nothing once their start is off.
-        ratios = ["-" if r["entries"] == 1 or r["ratio"][k] is None else "%.2f" % r["ratio"][k]
-                  for k in floors]
-        rows.append([label, n(r["bytes"])] + [cell(r[k]) for k in ("vxm",) + floors] + ratios)
-    figures = [("each floor's start, on an empty file: C-loop / tight / tight, 32 KiB, ms",
-                " / ".join("-" if scan["start"][k] is None else "%.3f" % scan["start"][k]["ms"]
-                           for k in floors))] + [
-        (label, "-" if scan[key] is None else fmt % scan[key]) for label, key, fmt in [
-            ("emulated cycles to pass over a byte, VXM (indented configuration)",
-             "passed_byte_cycles", "%.1f"),
-            ("the same, the C-loop floor", "floor_byte_cycles", "%.1f"),
-            ("the same, DOS's 512-byte reads alone (FLOOR.COM -r)", "read_byte_cycles", "%.1f"),
-            ("emulated cycles to read and compare a pattern line", "pattern_line_cycles", "%.0f"),
-            ("pattern lines of the largest configuration", "pattern_lines", "%d"),
-            ("share of its scan that goes to them", "pattern_share", "%.2f"),
-            ("emulated cycles of a start beyond FLOOR.COM's on an empty file", "start_cycles",
-             "%.0f")]]
-    return ["", "### Entry scan in DOSBox", ""] + table(
-        ["configuration", "file bytes", "VXM, ms per run", "C-loop floor", "tight floor",
-         "tight floor, 32 KiB blocks", "VXM / C-loop floor", "VXM / tight floor",
-         "VXM / tight floor, 32 KiB"], rows) + [""] + table(["figure", "value"], figures) + [
-        "", "DOSBox 0.74, `core=normal`, `cycles=fixed %d`; the BIOS tick count (%.2f ms a "
-        "tick) over at least %d ticks a measurement; each ratio has the floor's own start taken "
-        "off both sides." % (scan["cycles"], scan["tick_ms"], scan["min_ticks"])] + [
-        "\n**Problem:** " + p for p in scan["problems"]]
+def cell(v):
+    """A table cell: a text, a number, or a timing (ms a run, runs, ticks)."""
+    if isinstance(v, str):
+        return v
+    if isinstance(v, dict):
+        return "%.2f (%d runs, %d ticks)" % (v["ms"], v["runs"], v["ticks"])
+    return number(v)
 
 
-def native_part(native):
-    return ["", "### Entry scan in the native build", ""] + table(
-        ["entries", "file bytes", "best run, ms", "median run, ms", "MB/s (best)",
-         "peak RSS, KiB", "peak RSS less the stand-in's two copies of the file, KiB"],
-        [(n(r["entries"]), n(r["bytes"]), "%.2f" % (r["best_s"] * 1e3),
-          "%.2f" % (r["median_s"] * 1e3), "%.1f" % (r["rate"] / 1e6), n(r["rss_peak_kb"]),
-          n(r["beside_kib"])) for r in native])
+def rows_table(rows, keys):
+    return table(keys, [[cell(r[k]) for k in keys] for r in rows])
 
 
 def markdown(res):
-    out = ["## Benchmark", ""] + table(["measure", "result", "goal", "met"], summary(res)) + [""]
-    for key, part in (("ledger", ledger_part), ("memory", memory_part), ("scan", scan_part),
-                      ("native", native_part)):
-        if res.get(key):
-            out += part(res[key])
-    return "\n".join(out) + "\n"
+    out = ["## Benchmark", ""] + figures(res) + [""]
+    if res.get("ledger"):
+        out += ledger_part(res["ledger"])
+    if res.get("memory"):
+        out += ["### Memory held while a program runs, bytes (`bench/memory.py`)", ""]
+        out += rows_table(res["memory"]["rows"], ["name", "free", "held", "psp_above"])
+        out += ["", "### Memory: the other figures, bytes", ""]
+        out += table(["figure", "value"], scalars(res["memory"])) + [""]
+    if res.get("scan"):
+        scan = res["scan"]
+        out += ["### Entry scan in DOSBox, ms per run (`bench/dos_scan.py`)", ""]
+        out += rows_table(scan["rows"], ["name", "entries", "bytes", "patterns", "vxm", "floor",
+                                         "tight", "tight_32k"])
+        out += ["", "### Entry scan: ratios, start taken off both sides", ""]
+        out += table(["configuration", "VXM / C-loop floor", "VXM / tight floor",
+                      "VXM / tight floor, 32 KiB"],
+                     [[r["name"]] + [number(r["ratio"][k]) for k in ("floor", "tight",
+                                                                     "tight_32k")]
+                      for r in scan["rows"]])
+        out += ["", "### Entry scan: the other figures", ""]
+        out += table(["figure", "value"], scalars(scan)) + [""]
+        out += ["**Problem:** " + p + "\n" for p in scan["problems"]]
+    if res.get("native"):
+        out += ["### Entry scan in the native build", ""]
+        out += rows_table(res["native"], list(res["native"][0])) + [""]
+    return "\n".join(out)
 
 
 def write(res, md_path, readme_path):
@@ -233,10 +192,9 @@ def write(res, md_path, readme_path):
         return
     with open(readme_path) as f:
         head, rest = f.read().split(BEGIN + "\n", 1)
-    tail = rest.split(END, 1)[1]
-    figures = "\n".join(table(["measure", "result", "goal", "met"], summary(res)))
     with open(readme_path, "w") as f:
-        f.write(head + BEGIN + "\n\n" + figures + "\n\n" + END + tail)
+        f.write(head + BEGIN + "\n\n" + "\n".join(figures(res)) + "\n\n" + END
+                + rest.split(END, 1)[1])
 
 
 def main():

@@ -1,9 +1,7 @@
 #!/usr/bin/python3
-"""Benchmark of the launcher: its size and what each size and speed device
-buys, the memory it needs and holds, the entry scan in DOSBox against the
-least a reader of the file must do, and the entry scan in the native
-build. Builds what it needs, writes every figure to one results file and
-renders bench/results.md and the README's table of figures from it.
+"""Benchmark of the launcher: runs each measurement, writes every figure to
+one results file and renders bench/results.md and the README's table of
+figures from it (bench/README.md).
 
     bench/run_bench.py [--build-dir DIR] [--source DIR] [--min-ticks T]
                        [--cycles C] [--results FILE] [--readme FILE]
@@ -64,12 +62,13 @@ def native(build_dir):
         shutil.rmtree(work, ignore_errors=True)
     out = []
     for (entries, _), rows in zip(NATIVE_SIZES, zip(*rounds)):
-        row = dict(min(rows, key=lambda r: r["best_s"]), entries=entries)
-        row["rss_peak_kb"] = max(r["rss_peak_kb"] for r in rows)
-        row["rate"] = row["bytes"] / row["best_s"]
-        # The stand-in holds the file twice during a run.
-        row["beside_kib"] = row["rss_peak_kb"] - 2 * row["bytes"] / 1024
-        out.append(row)
+        best = min(rows, key=lambda r: r["best_s"])
+        peak = max(r["rss_peak_kb"] for r in rows)
+        out.append({"entries": entries, "bytes": int(best["bytes"]), "runs": int(best["runs"]),
+                    "best_ms": best["best_s"] * 1e3, "median_ms": best["median_s"] * 1e3,
+                    "mb_per_s": best["bytes"] / best["best_s"] / 1e6, "rss_peak_kib": int(peak),
+                    # The stand-in holds the file twice during a run.
+                    "beside_kib": peak - 2 * best["bytes"] / 1024})
     return out
 
 

@@ -16,3 +16,8 @@ add_test(NAME bench_profile
 # benchmark's ledger sees them all.
 add_test(NAME bench_tuning
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/test_tuning.py)
+
+# The renderer: each figure against its goal, the README's table between
+# its markers alone.
+add_test(NAME bench_render
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/test_render.py)
