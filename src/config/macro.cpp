@@ -77,6 +77,17 @@ static expansion e;
 
 i16 expand_token(char *token, i16 room)
 {
+    // Most tokens hold no macro: they stay as they are, cut at a ';',
+    // with no copy and no split of the file name.
+    u16 n = 0;
+    while (token[n] != 0 && token[n] != ';' && token[n] != '$')
+        ++n;
+    if (token[n] != '$') {
+        if ((i16)(n + 1) > room)
+            return 0;
+        token[n] = 0;
+        return 1;
+    }
     file_name_parts parts;
     split_file_name(launch_state.target_name, &parts);
     str_copy_max(token_scratch, token, token_scratch_size - 1);
