@@ -23,5 +23,7 @@ void out_stderr(const char *text);
 // Offset of the first byte c in p[0..n), or n when there is none; no
 // byte behind that one is read.
 u16 find_byte(const u8 *p, u16 n, u8 c);
+// The count of bytes of p[0..n) through the first c, 0 when there is none.
+u16 bytes_through(const u8 *p, u16 n, u8 c);
 
 #endif

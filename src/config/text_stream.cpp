@@ -247,10 +247,9 @@ i16 stream_line_token(text_stream *s, char *buffer, u16 limit, u16 *rest)
         return -1;
     // The line feed is looked for behind the token only; the rest of a
     // line that goes on beyond the block is left to stream_skip_line.
-    u16 n = find_byte(line + k, (u16)(left - k), '\n');
     buffer[k] = 0;
     s->pos = (u16)(s->pos + k);
-    *rest = n == left - k ? 0 : (u16)(n + 1);
+    *rest = bytes_through(line + k, (u16)(left - k), '\n');
     return (i16)k;
 }
 

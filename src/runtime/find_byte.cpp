@@ -8,7 +8,7 @@
 #error "find_byte is written for x86"
 #endif
 
-u16 find_byte(const u8 *p, u16 n, u8 c)
+u16 bytes_through(const u8 *p, u16 n, u8 c)
 {
     // repne scasb leaves ZF clear when it ran out of bytes; with none to
     // look at it would not set the flag at all.
@@ -18,5 +18,11 @@ u16 find_byte(const u8 *p, u16 n, u8 c)
     unsigned long left = n;
     bool found;
     asm("repne scasb" : "+D"(q), "+c"(left), "=@ccz"(found) : "a"(c) : "memory");
-    return found ? (u16)(q - p - 1) : n;
+    return found ? (u16)(q - p) : 0;
+}
+
+u16 find_byte(const u8 *p, u16 n, u8 c)
+{
+    u16 through = bytes_through(p, n, c);
+    return through != 0 ? (u16)(through - 1) : n;
 }

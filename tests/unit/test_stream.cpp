@@ -33,8 +33,11 @@ class find_table : public ::testing::TestWithParam<find_case> {};
 TEST_P(find_table, gives_the_first_offset_or_the_count)
 {
     const find_case &c = GetParam();
-    EXPECT_EQ(find_byte((const u8 *)c.bytes.data(), (u16)c.bytes.size(), c.c), c.expected)
-        << shown(c.bytes);
+    const u8 *p = (const u8 *)c.bytes.data();
+    u16 n = (u16)c.bytes.size();
+    EXPECT_EQ(find_byte(p, n, c.c), c.expected) << shown(c.bytes);
+    // The count through the byte sought, 0 when there is none.
+    EXPECT_EQ(bytes_through(p, n, c.c), c.expected == n ? 0 : c.expected + 1) << shown(c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(bytes, find_table, ::testing::ValuesIn(find_cases),
