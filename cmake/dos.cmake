@@ -43,8 +43,6 @@ foreach(helper ${dos_helper_sources})
   target_link_libraries(${helper_upper} PRIVATE vxm_runtime vxm_dos_logic vxm_dos)
   # Their shared headers (the number writer) live with the test helpers.
   target_include_directories(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/tests/dos_helpers)
-  # The start-up names its refusal texts, which live with the program's texts.
-  target_sources(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/src/driver/texts.cpp)
 endforeach()
 # SHOWARGS names itself with the file-name parts of the core.
 target_sources(SHOWARGS PRIVATE ${CMAKE_SOURCE_DIR}/src/config/file_name.cpp)

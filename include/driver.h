@@ -1,5 +1,5 @@
 // Driver and command line: the options, and the banner, usage and option
-// help they print (the texts themselves are in src/driver/texts.cpp).
+// help they print (the texts themselves are in src/runtime/texts.cpp).
 #ifndef VXM_DRIVER_H
 #define VXM_DRIVER_H
 

@@ -63,29 +63,33 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
 // Every command line of a child entry, ready to be started one after
 // another: text holds the program's absolute path (ASCIZ) at offset 0,
 // then from first_line each line as a flag byte (1: the bad character
-// message goes first) and its command tail (count byte, text, CR).
-// checked: the program file was checked for an earlier batch of the
-// entry; these lines start without a check, as every line after the
-// first does in one batch.
-enum { batch_text_size = 1024 };
+// message goes first) and its command tail (count byte, text, CR). texts
+// (batch_texts of them) are what the platform writes while the lines run:
+// from index 0 the message of each error code from error_noent on (the
+// last one for any code past them), then the bad character message and
+// the key prompt.
+enum {
+    batch_text_size = 1024,
+    batch_bad_character = error_other,   // error texts before it
+    batch_key_prompt,
+    batch_texts,
+};
 struct child_batch {
     u8 wait_at_end;
-    u8 checked;
     u8 lines;
     u16 first_line, used;
+    const char *const *texts;
     u8 text[batch_text_size];
 };
 
 // Runs the lines of batch as children, in order and each waited for, from
-// a small resident part in place of the launcher; then the key wait when
-// wait_at_end asks for it, and ends the process with 0, or 1 after a start
-// failed and its message went to standard error. Returns start_ok with
-// nothing started when it cannot take over, the error code when the
-// program cannot start at all.
+// a small resident part in place of the launcher; then the key wait
+// (drain, prompt, a key, drain) when wait_at_end asks for it, and ends the
+// process with 0, or 1 after a start failed and its message went to
+// standard error. Returns start_ok with nothing started when it cannot
+// take over (a text it cannot keep while the lines run, say), the error
+// code when the program cannot start at all.
 start_result sys_exec_batch(const child_batch *batch);
-// Runs the lines of batch as children with the launcher left whole; 0, or
-// 1 after a start failed and its message went to standard error.
-i16 sys_run_batch(const child_batch *batch);
 
 // Non-zero when a key is waiting; does not wait.
 i16 key_available();

@@ -18,6 +18,9 @@ enum { tail_size = 128, tail_text_max = 126 };
 
 // The message of an error code of a failed start.
 const char *run_error_text(start_result error);
+// The texts a run writes as child_batch holds them: the messages by error
+// code, the bad character message, the key prompt.
+extern const char *const run_texts[batch_texts];
 
 // The command tail of the entries from 1 on (tail_size bytes).
 void build_tail(u8 *tail, const char *const *args);

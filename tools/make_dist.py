@@ -154,7 +154,7 @@ def main():
 
     manual_src = os.path.join(args.source, "docs", "VXM.DOC.txt")
     config_src = os.path.join(args.source, "docs", "VXM.CFG.txt")
-    texts_cpp = os.path.join(args.source, "src", "driver", "texts.cpp")
+    texts_cpp = os.path.join(args.source, "src", "runtime", "texts.cpp")
     inputs = [manual_src, config_src, texts_cpp, args.com]
     when = release_time(args.source, inputs)
     version = version_digits(texts_cpp)

@@ -5,6 +5,7 @@
 // text.
 
 #include "child_resident.h"
+#include "platform.h"
 
 extern "C" {
 __attribute__((used)) child_plan_record child_plan;
@@ -25,15 +26,24 @@ plan_offset(plan_lines, lines, 14);
 plan_offset(plan_wait_at_end, wait_at_end, 15);
 plan_offset(plan_byte, byte, 16);
 plan_offset(plan_error_text, error_text, 17);
-plan_offset(plan_params, params, 41);
+plan_offset(plan_bad_character, bad_character, 41);
+plan_offset(plan_key_prompt, key_prompt, 43);
+plan_offset(plan_params, params, 45);
 static_assert(offsetof(exec_params, tail_offset) == 2, "load-and-execute parameters");
 asm(".equ params_tail_offset, 2");
-static_assert(sizeof(child_plan_record) == 55, "plan layout");
-asm(".equ plan_bytes, 55");
+static_assert(sizeof(child_plan_record) == 59, "plan layout");
+asm(".equ plan_bytes, 59");
 static_assert(child_stack_bytes == 256, "stack size");
 asm(".equ resident_stack_bytes, 256");
 static_assert(child_error_codes == 12, "error texts");
 asm(".equ last_error_index, 11");
+// What the part moves behind itself at most, with a paragraph for the
+// environment's alignment: the link checks that it ends below .bss
+// (src/dos/com.ld).
+static_assert(child_stack_bytes + sizeof(child_plan_record) + batch_text_size + 16 == 1355,
+              "moved data");
+asm(".globl __child_moved_max\n"
+    ".equ __child_moved_max, 1355");
 // Where the plan lies once moved: right above the part's stack.
 asm(".equ moved_plan, __resident_end + resident_stack_bytes");
 // DOS's: the PSP's environment segment, the standard handles, the device
@@ -46,7 +56,7 @@ asm(".equ psp_environment, 0x2c\n"
     ".equ device_raw, 0x20\n"
     ".equ console_as_stdin, -1");
 
-// Moved: the stack is zeroed, the plan, batch and environment moved down
+// The stack is zeroed, the plan, batch and environment moved down
 // (each lies above its destination, so forward copies are safe; the plan
 // in .bss is read only before the environment copy may overwrite it), the
 // PSP pointed at the environment's new paragraph, and the block shrinks
@@ -55,9 +65,6 @@ asm(".equ psp_environment, 0x2c\n"
 // wait), 1 after a start failed and its message was written. A failed
 // shrink is reported like a failed start, by its DOS error code.
 //
-// In place the same loop runs over the plan in .bss and comes back with
-// that status instead; the caller does the key wait.
-//
 // The key wait is the launcher's: keys waiting are thrown away, the prompt
 // goes to standard output, a key ends the wait and the rest is drained.
 // When standard input is not the console device, CON is opened and read
@@ -65,10 +72,11 @@ asm(".equ psp_environment, 0x2c\n"
 // leave a small code in AL, so in both AL = FFh alone means a key.
 //
 // Load-and-execute may destroy every register but CS:IP (DOS 2 loses
-// SS:ESP too); ESP and BP are kept in the code, where CS reaches them.
+// SS:ESP too); ESP is kept in the code, where CS reaches it, and BP is
+// the plan's place.
 asm(".pushsection .text.child_resident,\"ax\"\n"
     ".code16\n"
-    ".globl child_resident, child_resident_here\n"
+    ".globl child_resident\n"
     "child_resident:\n"
     "    cld\n"
     // The stack zeroed; the plan, then the batch behind it.
@@ -101,7 +109,6 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    movb $0x4a, %ah\n"
     "    int $0x21\n"
     "    jc .Lstart_failed\n"
-    "child_resident_here:\n"
     // A line: a byte that is not 0 when it held a character the
     // interpreter cannot take, then the command tail (count, text, CR).
     ".Lnext_line:\n"
@@ -111,7 +118,7 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    lodsb\n"
     "    testb %al, %al\n"
     "    jz .Lrun_line\n"
-    "    movw $__bad_character_text, %di\n"
+    "    movw plan_bad_character(%bp), %di\n"
     "    call .Lwrite_error\n"
     ".Lrun_line:\n"
     "    movw %si, plan_params + params_tail_offset(%bp)\n"
@@ -121,7 +128,6 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    incw %si\n"
     "    movw %si, plan_next_line(%bp)\n"
     "    movl %esp, %cs:.Lsaved_esp\n"
-    "    movw %bp, %cs:.Lsaved_bp\n"
     "    leaw plan_params(%bp), %bx\n"
     "    movw plan_path(%bp), %dx\n"
     "    movw $0x4b00, %ax\n"
@@ -133,7 +139,7 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    sti\n"
     "    movw %bx, %ds\n"
     "    movw %bx, %es\n"
-    "    movw %cs:.Lsaved_bp, %bp\n"
+    "    movw $moved_plan, %bp\n"
     "    jnc .Lnext_line\n"
     // A start failed: the message for its DOS error code, status 1.
     ".Lstart_failed:\n"
@@ -148,10 +154,8 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    call .Lwrite_error\n"
     "    movb $1, %al\n"
     "    jmp .Lfinish\n"
-    // Every line has run; moved, the key wait when asked for.
+    // Every line has run; the key wait when asked for.
     ".Lall_run:\n"
-    "    cmpw $moved_plan, %bp\n"
-    "    jne .Lstatus_0\n"
     "    cmpb $0, plan_wait_at_end(%bp)\n"
     "    je .Lstatus_0\n"
     "    movw $0x4400, %ax\n"
@@ -176,7 +180,7 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    int $0x21\n"
     ".Lprompt:\n"
     "    call .Ldrain_keys\n"
-    "    movw $__key_prompt_text, %di\n"
+    "    movw plan_key_prompt(%bp), %di\n"
     "    movw $stdout_handle, %bx\n"
     "    call .Lwrite_text\n"
     ".Lwait_key:\n"
@@ -185,14 +189,10 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    call .Ldrain_keys\n"
     ".Lstatus_0:\n"
     "    movb $0, %al\n"
-    // Status in AL: moved, the process ends with it; in place, back.
+    // The process ends with the status in AL.
     ".Lfinish:\n"
-    "    cmpw $moved_plan, %bp\n"
-    "    jne .Lreturn\n"
     "    movb $0x4c, %ah\n"
     "    int $0x21\n"
-    ".Lreturn:\n"
-    "    ret\n"
     // write_error: writes the text at DI (ASCIZ) to standard error;
     // write_text: to handle BX. Each LF goes out as CR LF, one byte at a
     // time: the texts are short, and the bytes are those the console
@@ -250,7 +250,6 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     ".Ldrained:\n"
     "    ret\n"
     ".Lsaved_esp: .long 0\n"
-    ".Lsaved_bp: .word 0\n"
     ".Lcon_name: .asciz \"CON\"\n"
     ".code16gcc\n"
     ".popsection\n");

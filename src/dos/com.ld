@@ -12,14 +12,15 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.startup))
-        /* The resident part of child mode and the texts it writes stay
-           where they are while the launcher's other memory goes. */
+        /* The resident part of child mode and the texts it writes (each
+           datum in a section named after it) stay where they are while
+           the launcher's other memory goes. */
+        __resident_start = .;
         *(.text.child_resident)
-        __bad_character_text = .;
-        KEEP(*(.rodata.resident.bad_character))
-        __key_prompt_text = .;
-        KEEP(*(.rodata.resident.key_prompt))
-        *(.rodata.resident .rodata.resident.*)
+        __resident_code_end = .;
+        *(.rodata.text_err_noent .rodata.text_err_nomem .rodata.text_err_inval)
+        *(.rodata.text_err_2big .rodata.text_err_noexec .rodata.text_err_unknown)
+        *(.rodata.text_bad_character .rodata.text_key_prompt)
         . = ALIGN(2);
         __resident_end = .;
         /* The rest of the start-up, reached by the jump at 100h. */
@@ -48,11 +49,10 @@ SECTIONS
     __bss_dwords = (__bss_end - __zeroed_start) / 4;
     /* Paragraphs the program needs from its PSP on, before the environment. */
     __program_paragraphs = __bss_end / 16;
-    /* Child mode's resident part, its 256-byte stack, its 55-byte plan and
-       the largest batch (1024 bytes) must end below .bss, with a paragraph
-       to spare for the environment's alignment. The test helpers, which
-       have none of the launcher's texts, never use the part. */
-    ASSERT(__resident_end <= __bad_character_text + 1
-           || __resident_end + 256 + 55 + 1024 + 16 <= __bss_start, "resident part too large")
+    /* Child mode's resident part and what it moves behind itself at most
+       (__child_moved_max, from the code) must end below .bss. The test
+       helpers, which never start it, have none of its code. */
+    ASSERT(__resident_code_end == __resident_start
+           || __resident_end + __child_moved_max <= __bss_start, "resident part too large")
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.group) }
 }

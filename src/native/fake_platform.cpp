@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "platform.h"
-#include "run.h"
-#include "streams.h"
+#include "runtime.h"
 #include "texts.h"
 
 int vxm_main(int argc, char **argv);
@@ -276,6 +275,7 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
     s.mode = mode;
     s.path = full_path;
     s.tail.assign((const char *)tail, (size_t)tail[0] + 2);
+    s.area_held = state.read_area_held;
     state.starts.push_back(s);
     size_t i = state.starts.size() - 1;
     for (auto &cd : state.start_cd)
@@ -292,24 +292,46 @@ start_result sys_exec(u8 mode, const char *full_path, const u8 *tail, u8 *status
     return start_ok;
 }
 
-i16 sys_run_batch(const child_batch *b)
+namespace {
+
+// The key wait of the resident part: keys waiting dropped, the prompt, a
+// key, the rest dropped.
+void drain_keys()
 {
-    state.batches_in_place.push_back({b->lines, b->checked});
-    state.area_held_at_batch.push_back(state.read_area_held);
-    const u8 *line = b->text + b->first_line;
-    for (u16 i = 0; i < b->lines; ++i) {
+    while (key_available())
+        read_key();
+}
+
+void batch_key_wait(const child_batch *batch)
+{
+    drain_keys();
+    out_stdout(batch->texts[batch_key_prompt]);
+    out_flush();
+    while (!key_available()) {
+    }
+    drain_keys();
+}
+
+// The lines as the resident part starts them, with the texts the batch
+// carries; 0, or 1 after a failed start.
+int run_batch(const child_batch *batch)
+{
+    const u8 *line = batch->text + batch->first_line;
+    for (u16 i = 0; i < batch->lines; ++i, line += line[1] + 3) {
         if (line[0] != 0)
-            out_text(handle_stderr, text_bad_character);
+            out_stderr(batch->texts[batch_bad_character]);
         u8 status;
-        start_result error = sys_exec(mode_child, (const char *)b->text, line + 1, &status);
+        start_result error = sys_exec(mode_child, (const char *)batch->text, line + 1, &status);
         if (error != start_ok) {
-            report_run_error(error);
+            u16 code = (u16)(error - error_noent);
+            out_stderr(batch->texts[code < batch_bad_character ? code : batch_bad_character - 1]);
             return 1;
         }
-        line += line[1] + 3;
     }
     return 0;
 }
+
+}  // namespace
 
 start_result sys_exec_batch(const child_batch *batch)
 {
@@ -321,12 +343,14 @@ start_result sys_exec_batch(const child_batch *batch)
     for (u16 i = 0; i < batch->lines; ++i, line += line[1] + 3)
         state.batch_lines.push_back({line[0], std::string((const char *)line + 1, line[1] + 2u)});
     state.batch_wait = batch->wait_at_end != 0;
+    state.batch_texts.clear();
+    for (int i = 0; i < batch_texts; ++i)
+        state.batch_texts.push_back(batch->texts[i]);
     if (state.batch_refused)
         return start_ok;
-    // As the resident part does: the lines, the key wait, the exit.
-    i16 status = sys_run_batch(batch);
+    int status = run_batch(batch);
     if (status == 0 && batch->wait_at_end)
-        wait_for_key();
+        batch_key_wait(batch);
     out_flush();
     throw fake_overlay_exit{status};
 }

@@ -14,6 +14,7 @@ struct fake_start {
     int mode;
     std::string path;
     std::string tail;   // count byte, text, carriage return
+    bool area_held;     // the read area was still held at the start
 };
 
 // A successful overlay start leaves the program: the stand-in throws this.
@@ -37,11 +38,10 @@ struct fake_state {
     bool seek_fails = false;         // sys_seek_back fails
     // The read area a fresh process finds, as the DOS start-up's in a
     // roomy DOS; sys_drop_read_area fills it with fake_junk, and a read
-    // into it after that fails. Each in-place batch notes whether the
-    // area was still held when it ran.
+    // into it after that fails. Each start notes whether the area was
+    // still held (fake_start).
     int read_area_bytes = 0x7E00;
     bool read_area_held = false;
-    std::vector<bool> area_held_at_batch;
     // Program starts: each returns the next scripted status (default 0);
     // a status of -1 fails with the matching error code (default
     // error_noent).
@@ -55,13 +55,15 @@ struct fake_state {
     // sys_exec_batch declines, as a platform may when memory is tight.
     bool batch_refused = false;
     // What sys_exec_batch was handed: the path, each line as its flag and
-    // tail (count byte, text, CR), the key wait; batches counts the calls.
+    // tail (count byte, text, CR), the key wait, the texts (the error
+    // texts by code, the bad character text, the key prompt); batches
+    // counts the calls. It runs the lines as the resident part does,
+    // writing the texts it was handed.
     int batches = 0;
     std::string batch_path;
     std::vector<std::pair<int, std::string>> batch_lines;
     bool batch_wait = false;
-    // Each call of sys_run_batch: the lines it held and its checked flag.
-    std::vector<std::pair<int, int>> batches_in_place;
+    std::vector<std::string> batch_texts;
     // Keys: polls that report nothing before the first key shows up, and
     // the keys themselves.
     int polls_before_keys = 0;

@@ -1,8 +1,8 @@
 // Child mode holding little memory: every command line of the entry is
 // read and turned into its command tail first, and the platform starts
 // them from a small resident part. An entry that does not fit the batch,
-// or a platform that cannot take over, runs with the whole launcher, one
-// batch after another.
+// or a platform that cannot take over, runs here with the whole launcher,
+// one batch after another.
 
 #include "config.h"
 #include "run.h"
@@ -42,6 +42,25 @@ static bool put_line(u8 bad_character, const char *const *list)
     return true;
 }
 
+// The lines of the batch one after another, as the resident part starts
+// them; 0, or 1 after a start failed.
+static i16 run_batch_here()
+{
+    const u8 *line = batch.text + batch.first_line;
+    for (u8 n = batch.lines; n != 0; --n) {
+        if (line[0] != 0)
+            out_stderr(text_bad_character);
+        u8 status;
+        start_result error = sys_exec(mode_child, (const char *)batch.text, line + 1, &status);
+        if (error != start_ok) {
+            report_run_error(error);
+            return 1;
+        }
+        line += line[1] + 3;
+    }
+    return 0;
+}
+
 i16 run_children(const char **list, text_stream *config, i16 *indented)
 {
     list[1] = text_switch_c;   // the tails start with it
@@ -54,11 +73,12 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
     }
     batch.wait_at_end = launch_state.wait_at_end;
     batch.first_line = (u16)(str_len((const char *)batch.text) + 1);
-    batch.checked = 0;
+    batch.texts = run_texts;   // the resident part writes the launcher's own
     // A message that reading writes is held with its line and written
     // just before that line starts: the lines before it have run by then,
     // as if each line were read just before its start.
     u8 bad_character = 0;
+    bool first = true;   // only an entry's first batch may be its whole
     for (;;) {
         batch.lines = 0;
         batch.used = batch.first_line;
@@ -73,7 +93,7 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
         }
         out_flush();
         // The whole entry in one batch: the resident part runs it.
-        if (whole && !batch.checked) {
+        if (whole && first) {
             error = sys_exec_batch(&batch);
             if (error != start_ok) {
                 report_run_error(error);
@@ -84,10 +104,10 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
         // a time, the line that did not fit first in the next one; the
         // lines beside it get the memory the stream read into.
         stream_release(config);
-        if (sys_run_batch(&batch) != 0)
+        if (run_batch_here() != 0)
             return 1;
         if (whole)
             return 0;
-        batch.checked = 1;
+        first = false;
     }
 }

@@ -22,15 +22,15 @@ void list_command(const char **tokens)
     out_stdout("\n");
 }
 
-// By error code from error_noent on; any code outside has the last.
-static const char *const run_error_texts[] = {text_err_noent, text_err_nomem, text_err_inval,
-                                              text_err_2big, text_err_noexec, text_err_unknown};
-enum { run_error_last = sizeof run_error_texts / sizeof run_error_texts[0] - 1 };
+const char *const run_texts[batch_texts] = {
+    text_err_noent, text_err_nomem,  text_err_inval,     text_err_2big,
+    text_err_noexec, text_err_unknown, text_bad_character, text_key_prompt};
+enum { run_error_last = batch_bad_character - 1 };
 
 const char *run_error_text(start_result error)
 {
     u16 i = (u16)(error - error_noent);
-    return run_error_texts[i < run_error_last ? i : (u16)run_error_last];
+    return run_texts[i < run_error_last ? i : (u16)run_error_last];
 }
 
 void report_run_error(start_result error)

@@ -1,5 +1,5 @@
 """The program's texts as bytes, read from the C string literals of
-src/driver/texts.cpp, so that what the manual quotes is checked against
+src/runtime/texts.cpp, so that what the manual quotes is checked against
 what the program writes."""
 
 import re

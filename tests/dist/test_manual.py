@@ -125,7 +125,7 @@ def main():
     ap.add_argument("--dist", required=True)
     args = ap.parse_args()
 
-    texts_cpp = os.path.join(args.source, "src", "driver", "texts.cpp")
+    texts_cpp = os.path.join(args.source, "src", "runtime", "texts.cpp")
     texts = program_texts.read_texts(texts_cpp)
     check_byte_counts(texts_cpp, texts)
     self_test(texts)

@@ -1,7 +1,7 @@
 """Every text of the program that the end-to-end suites expect, as the
 console shows it (each line end as CR LF); a suite encodes a text to
 Shift-JIS (cp932) where it compares bytes. Written here apart from
-src/driver/texts.cpp, so that a text changed there by mistake fails."""
+src/runtime/texts.cpp, so that a text changed there by mistake fails."""
 
 BANNER = "\x1b[36;mVexomat Ver 1.20\x1b[37;m  file launcher for DOS\r\n"
 HELP = ("\r\n『オプション』\r\n\t-t\t\tテストモード\r\n\t-h\t\tヘルプ表示\r\n"

@@ -1,6 +1,6 @@
 // Every text of the program that the unit tests expect, as the console
 // shows it (Shift-JIS, each line end as CR LF). Written here apart from
-// src/driver/texts.cpp, so that a text changed there by mistake fails.
+// src/runtime/texts.cpp, so that a text changed there by mistake fails.
 #ifndef VXM_TEST_EXPECTED_TEXTS_H
 #define VXM_TEST_EXPECTED_TEXTS_H
 

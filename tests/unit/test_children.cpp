@@ -167,15 +167,19 @@ TEST_P(budget_table, lines_that_overflow_run_with_the_whole_launcher_in_order)
 INSTANTIATE_TEST_SUITE_P(sizes, budget_table, ::testing::ValuesIn(budget_cases),
                          named(budget_cases));
 
-// An entry three batches long: the program file is checked before the
-// first alone, as in a single batch.
-TEST_F(children, an_overflowing_entry_is_checked_before_its_first_batch_only)
+// The resident part writes the texts the batch carries: the launcher's
+// own, by error code.
+TEST_F(children, the_batch_carries_the_launchers_texts)
 {
-    std::vector<std::string> want = texts(40, 64, 64);
-    EXPECT_EQ(run(entry(want)), 0);
-    EXPECT_EQ(tails(), want);
-    using batch = std::pair<int, int>;
-    EXPECT_EQ(fake().batches_in_place, (std::vector<batch>{{15, 0}, {15, 1}, {10, 1}}));
+    EXPECT_EQ(run("*.MAG  one\n  two\n"), 0);
+    std::string prompt = msg::key_prompt;
+    prompt.erase(prompt.find('\r'), 1);   // the console's CR is the stream's
+    std::vector<std::string> want = {msg::noent,  msg::nomem,         msg::inval,
+                                     msg::too_big, msg::noexec,       msg::unknown_error,
+                                     msg::bad_character, prompt};
+    ASSERT_EQ(fake().batch_texts.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(shown(fake().batch_texts[i]), shown(want[i])) << i;
 }
 
 // An entry that starts in the first read area and goes on far beyond it:
@@ -191,9 +195,46 @@ TEST_F(children, an_overflow_gives_the_read_area_back_and_reads_on)
     std::vector<std::string> want = texts(40, 64, 64);
     EXPECT_EQ(run(before + entry(want)), 0);
     EXPECT_EQ(tails(), want);
-    EXPECT_EQ(fake().area_held_at_batch, (std::vector<bool>{false, false, false}));
+    for (auto &start : fake().starts)
+        EXPECT_FALSE(start.area_held);
     EXPECT_EQ(fake().err, "");
 }
+
+// A failed second line: its message by error code, from the resident part
+// and from the whole launcher alike, and no more lines.
+struct failure_case {
+    const char *what;
+    int code;
+    std::string message;
+};
+
+const failure_case failure_cases[] = {
+    {"no such file", error_noent, msg::noent},
+    {"no memory", error_nomem, msg::nomem},
+    {"invalid argument", error_inval, msg::inval},
+    {"too big", error_2big, msg::too_big},
+    {"not a program", error_noexec, msg::noexec},
+    {"another error", error_other, msg::unknown_error},
+};
+
+class failure_table : public platform_table<failure_case> {};
+
+TEST_P(failure_table, a_failed_line_writes_its_message_either_way)
+{
+    const failure_case &c = GetParam();
+    for (bool resident : {true, false}) {
+        fake_reset();
+        fake().batch_refused = !resident;
+        fake().start_results = {0, -1, 0};
+        fake().start_errors = {start_ok, c.code, start_ok};
+        EXPECT_EQ(run("*.MAG  one\n  two\n  three\n"), 1) << c.what;
+        EXPECT_EQ(tails(), (std::vector<std::string>{" /c one", " /c two"})) << c.what;
+        EXPECT_EQ(shown(fake().err), shown(c.message)) << c.what << resident;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(codes, failure_table, ::testing::ValuesIn(failure_cases),
+                         named(failure_cases));
 
 // COMSPEC names the interpreter relative to the current directory, and
 // the first line leaves for the root ("cd \\"): every line still starts
