@@ -10,7 +10,7 @@
 
 #include "dos.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 #include "say_number.h"
 
 enum { block_size = 512 };

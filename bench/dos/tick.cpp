@@ -12,7 +12,7 @@
 #include "dos.h"
 #include "exec_call.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 #include "say_number.h"
 
 enum { ticks_per_day = 0x1800B0 };

@@ -5,6 +5,7 @@
 // text.
 
 #include "child_resident.h"
+#include "dos.h"
 #include "platform.h"
 
 extern "C" {
@@ -46,11 +47,11 @@ asm(".globl __child_moved_max\n"
     ".equ __child_moved_max, 1355");
 // Where the plan lies once moved: right above the part's stack.
 asm(".equ moved_plan, __resident_end + resident_stack_bytes");
-// DOS's: the PSP's environment segment, the standard handles, the device
-// information bits of IOCTL 4400h (a device, the console's input, raw
-// mode) and key_handle's value for the console as standard input.
-asm(".equ psp_environment, 0x2c\n"
-    ".equ stdout_handle, 1\n"
+asm_offset(psp_record, psp_environment, environment, 0x2c);
+// DOS's: the standard handles, the device information bits of IOCTL
+// 4400h (a device, the console's input, raw mode) and key_handle's value
+// for the console as standard input.
+asm(".equ stdout_handle, 1\n"
     ".equ stderr_handle, 2\n"
     ".equ device_console_in, 0x81\n"
     ".equ device_raw, 0x20\n"

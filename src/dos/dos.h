@@ -6,11 +6,16 @@
 #ifndef VXM_DOS_H
 #define VXM_DOS_H
 
+#include "psp.h"
 #include "vxm.h"
 
-// The PSP is at offset 0 of the program's segment.
-extern u8 psp[256];
 extern u8 __bss_end[];
+
+// An offset into a record as an assembler symbol (.equ name, offset) for
+// the code in assembly, pinned to the record's layout.
+#define asm_offset(record, name, field, offset)                      \
+    static_assert(offsetof(record, field) == offset, "record layout"); \
+    asm(".equ " #name ", " #offset)
 
 // The registers among BX, CX and DX that a service reads. The others
 // reach DOS as they happen to be, with no code to load them.

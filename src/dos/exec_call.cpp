@@ -9,22 +9,21 @@ __attribute__((used)) u16 exec_saved_ss;
 __attribute__((used)) u32 exec_saved_esp;
 }
 
-static exec_params params;
-
 void set_exec_params(exec_params &p, u16 environment, u16 tail_offset)
 {
     u16 seg = our_segment();
     p.environment = environment;
     p.tail_offset = tail_offset;
     p.tail_segment = seg;
-    p.fcb1_offset = 0x5C;
+    p.fcb1_offset = offsetof(psp_record, fcb1);
     p.fcb1_segment = seg;
-    p.fcb2_offset = 0x6C;
+    p.fcb2_offset = offsetof(psp_record, fcb2);
     p.fcb2_segment = seg;
 }
 
 i16 dos_load_exec(const char *path, const u8 *tail, u16 *error)
 {
+    exec_params params;   // DOS reads it before the program runs
     set_exec_params(params, 0, near_offset(tail));
 
     u16 ax = 0x4B00;

@@ -2,15 +2,7 @@
 #ifndef VXM_EXEC_CALL_H
 #define VXM_EXEC_CALL_H
 
-#include <stddef.h>
-
 #include "vxm.h"
-
-// An offset into a record as an assembler symbol (.equ name, offset) for
-// the resident parts' code, pinned to the record's layout.
-#define asm_offset(record, name, field, offset)                      \
-    static_assert(offsetof(record, field) == offset, "record layout"); \
-    asm(".equ " #name ", " #offset)
 
 struct __attribute__((packed)) exec_params {
     u16 environment;        // 0: a copy of ours

@@ -73,20 +73,20 @@ i16 sys_current_dir(u8 drive, char *buffer, u16 size)
     return 1;
 }
 
-enum { attr_label = 0x08, attr_directory = 0x10, attr_device = 0x40 };
-
-// Find-first with the DTA in our own storage: hidden, system and
-// read-only files count; directories and labels do not, nor character
-// devices, which DOS 3 and later find by name in any existing directory
-// (extension ignored) and mark 40h. Nothing is opened: a device is never
-// touched by the search.
+// Find-first with the DTA at the PSP's command tail, free once the
+// start-up has split it (and set there again: a child's start may have
+// moved it): hidden, system and read-only files count; directories and
+// labels do not, nor character devices, which DOS 3 and later find by
+// name in any existing directory (extension ignored) and mark 40h.
+// Nothing is opened: a device is never touched by the search.
 i16 sys_file_exists(const char *path)
 {
-    static u8 dta[43];
-    dos_regs4 set = {0x1A00, 0, 0, near_offset(dta)};
+    dos_regs4 set = {0x1A00, 0, 0, near_offset(&psp.default_dta)};
     dos_call(set, in_dx);
-    dos_regs4 r = {0x4E00, 0, 0x07, near_offset(path)};
+    dos_regs4 r = {0x4E00, 0, attribute_read_only | attribute_hidden | attribute_system,
+                   near_offset(path)};
     if (!dos_call(r, in_cx | in_dx))
         return 0;
-    return (dta[0x15] & (attr_label | attr_directory | attr_device)) == 0;
+    return (psp.default_dta.attribute &
+            (attribute_label | attribute_directory | attribute_device)) == 0;
 }

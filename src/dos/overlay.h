@@ -42,19 +42,22 @@ start_result overlay_exec(const char *full_path, const u8 *tail, const program_n
 // .bss, above everything that is moved, and the resident part reads it
 // before the environment copy may overwrite it.
 struct __attribute__((packed)) overlay_plan_record {
-    u16 stack_top;        // the resident part's stack, above the path
     u16 env_source;       // the environment strings, closing empty one included
-    u16 env_dest;         // on a paragraph boundary above the stack
+    u16 env_dest;         // on a paragraph boundary above the path
     u16 env_bytes;
     u16 keep_paragraphs;  // the block from the PSP on, once shrunk
-    u16 data_bytes;       // bytes of params and path below
+    u16 path_bytes;       // the path with its terminator
+    u16 path_source;      // where the caller holds it
     exec_params params;
-    char path[path_buffer_size];
 };
 
 extern "C" overlay_plan_record overlay_plan;
 // The resident code, as linked; it is copied to offset 100h and run there.
 extern "C" const u8 overlay_resident_start[], overlay_resident_end[];
+// Its stack, above the parameters it moves behind itself; the path lies
+// right above the stack's top (an absolute symbol of the code).
+enum { overlay_stack_bytes = 256 };
+extern "C" const u8 overlay_stack_top[];
 // Copies the resident code to 100h and jumps into it.
 extern "C" [[noreturn]] void overlay_enter();
 

@@ -2,6 +2,7 @@
 // destination: it runs at offset 100h of the launcher's segment, right
 // behind the PSP. Only the plan in .bss tells it where things are.
 
+#include "dos.h"
 #include "overlay.h"
 
 extern "C" {
@@ -12,20 +13,21 @@ __attribute__((used)) overlay_plan_record overlay_plan;
 // record's layout.
 #define plan_offset(name, field, offset) asm_offset(overlay_plan_record, name, field, offset)
 
-plan_offset(overlay_stack_top, stack_top, 0);
-plan_offset(overlay_env_source, env_source, 2);
-plan_offset(overlay_env_dest, env_dest, 4);
-plan_offset(overlay_env_bytes, env_bytes, 6);
-plan_offset(overlay_keep_paragraphs, keep_paragraphs, 8);
-plan_offset(overlay_data_bytes, data_bytes, 10);
+plan_offset(overlay_env_source, env_source, 0);
+plan_offset(overlay_env_dest, env_dest, 2);
+plan_offset(overlay_env_bytes, env_bytes, 4);
+plan_offset(overlay_keep_paragraphs, keep_paragraphs, 6);
+plan_offset(overlay_path_bytes, path_bytes, 8);
+plan_offset(overlay_path_source, path_source, 10);
 plan_offset(overlay_params, params, 12);
-plan_offset(overlay_path, path, 26);
-// The path lies right behind the parameters, where the code copies both.
 static_assert(sizeof(exec_params) == 14, "load-and-execute parameters");
 asm(".equ exec_params_bytes, 14");
+static_assert(overlay_stack_bytes == 256, "stack size");
+asm(".equ overlay_stack_bytes, 256");
 
-// The resident part: params and path go behind its code, the stack above
-// them, the environment above the stack; then the block shrinks to keep,
+// The resident part: params go behind its code, the stack above them, the
+// path above the stack and the environment above the path; then the
+// block shrinks to keep,
 // load-and-execute runs the program and the child's return code becomes
 // ours. Everything it copies lies above its destination, so forward
 // copies are safe; the plan is read before the environment copy starts.
@@ -45,9 +47,13 @@ asm(".pushsection .text.overlay_resident,\"ax\"\n"
     "    cld\n"
     "    movw $overlay_plan + overlay_params, %si\n"
     "    movw $" moved_at("overlay_resident_end") ", %di\n"
-    "    movw overlay_plan + overlay_data_bytes, %cx\n"
+    "    movb $exec_params_bytes, %cl\n"   // CX is 0 from overlay_enter's copy
     "    rep movsb\n"
-    "    movw overlay_plan + overlay_stack_top, %sp\n"
+    "    movw $overlay_stack_top, %sp\n"
+    "    movw %sp, %di\n"
+    "    movw overlay_plan + overlay_path_source, %si\n"
+    "    movw overlay_plan + overlay_path_bytes, %cx\n"
+    "    rep movsb\n"
     "    movw overlay_plan + overlay_env_source, %si\n"
     "    movw overlay_plan + overlay_env_dest, %di\n"
     "    movw overlay_plan + overlay_env_bytes, %cx\n"
@@ -56,16 +62,15 @@ asm(".pushsection .text.overlay_resident,\"ax\"\n"
     "    movb $0x4a, %ah\n"
     "    int $0x21\n"
     "    jc .Loverlay_failed\n"
-    // DOS 2 loses SS:SP in load-and-execute; CS still reaches them.
-    "    movw %sp, %cs:" moved_at(".Loverlay_saved_sp") "\n"
     "    movw $" moved_at("overlay_resident_end") ", %bx\n"
-    "    leaw exec_params_bytes(%bx), %dx\n"
+    "    movw %sp, %dx\n"
     "    movw $0x4b00, %ax\n"
     "    int $0x21\n"
+    // DOS 2 loses SS:SP in load-and-execute; the stack's top is fixed.
     "    movw %cs, %bx\n"
     "    cli\n"
     "    movw %bx, %ss\n"
-    "    movw %cs:" moved_at(".Loverlay_saved_sp") ", %sp\n"
+    "    movw $overlay_stack_top, %sp\n"
     "    sti\n"
     "    jc .Loverlay_failed\n"
     "    movb $0x4d, %ah\n"
@@ -75,7 +80,6 @@ asm(".pushsection .text.overlay_resident,\"ax\"\n"
     ".Loverlay_failed:\n"
     "    movw $0x4c02, %ax\n"
     "    int $0x21\n"
-    ".Loverlay_saved_sp: .word 0\n"
     "overlay_resident_end:\n"
     "overlay_enter:\n"
     "    cld\n"
@@ -85,5 +89,10 @@ asm(".pushsection .text.overlay_resident,\"ax\"\n"
     "    rep movsb\n"
     "    movw $overlay_origin, %ax\n"
     "    jmp *%ax\n"
+    // The stack's top once the code is at 100h: above the parameters,
+    // on a word.
+    ".globl overlay_stack_top\n"
+    ".equ overlay_stack_top, (" moved_at("overlay_resident_end")
+    " + exec_params_bytes + overlay_stack_bytes + 1) & -2\n"
     ".code16gcc\n"
     ".popsection\n");

@@ -23,6 +23,8 @@ extern "C" {
 __attribute__((used, section(".bss.zz_stack"), aligned(16))) u8 stack_area[stack_bytes];
 }
 
+asm_offset(psp_record, psp_memory_end, memory_end, 0x02);
+
 // Entry at 100h: a jump, in 8086 code, over child mode's resident part,
 // so that the rest of the start-up lies in memory the part gives up. The
 // processor test comes first, in 8086 code, on FLAGS bits 12-15 with bits
@@ -65,7 +67,7 @@ asm(".section .startup,\"ax\"\n"
     "cpu_checked:\n"
     ".code16gcc\n"
     "    cld\n"
-    "    movw 0x02, %ax\n"              // first segment beyond our memory
+    "    movw psp_memory_end, %ax\n"    // first segment beyond our memory
     "    movw %cs, %bx\n"
     "    subw %bx, %ax\n"
     "    cmpw $__program_paragraphs, %ax\n"
@@ -119,12 +121,12 @@ extern "C" [[noreturn]] __attribute__((used)) void dos_no_memory()
 // ends with the no-memory message. Returns the paragraphs then needed.
 static u16 take_environment(u16 *path_offset)
 {
-    u16 env_seg = *(u16 *)(psp + 0x2C);
+    u16 env_seg = psp.environment;
     dos_environment_origin = env_seg;
     u8 *copy = __bss_end;
     u16 bss_end = near_offset(__bss_end);
     // Our block, up to the end of our segment, and no more than the limit.
-    u16 paragraphs = (u16)(*(u16 *)(psp + 2) - our_segment());
+    u16 paragraphs = (u16)(psp.memory_end - our_segment());
     if (paragraphs > 0xFFF)
         paragraphs = 0xFFF;
     u16 avail = paragraphs * 16u > bss_end ? (u16)(paragraphs * 16u - bss_end) : 0;
@@ -145,7 +147,7 @@ static u16 take_environment(u16 *path_offset)
         dos_regs4 r = {0x4900, 0, 0, 0};
         dos_call_es(r, env_seg, in_none);
     }
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + bss_end / 16);
+    psp.environment = (u16)(our_segment() + bss_end / 16);
     dos_environment = (const char *)copy;
     dos_environment_bytes = env_strings_bytes(layout);
     *path_offset = layout.path_at != 0 ? (u16)(dos_environment_bytes + 2) : 0;
@@ -208,9 +210,8 @@ extern "C" [[noreturn]] __attribute__((used)) void dos_start()
     shrink_memory(paragraphs);
 
     arg_vector[0] = path_offset ? (char *)dos_environment + path_offset : empty_path;
-    u8 count = psp[0x80];
-    int argc = 1 + split_command_tail(psp + 0x81, count, tail_text, arg_vector + 1,
-                                      command_args_max);
+    int argc = 1 + split_command_tail(psp.tail_text, psp.tail_count, tail_text,
+                                      arg_vector + 1, command_args_max);
     arg_vector[argc] = 0;
 
     int status = main(argc, arg_vector);

@@ -11,7 +11,7 @@
 #include "exec_call.h"
 #include "platform.h"
 #include "program_args.h"
-#include "streams.h"
+#include "runtime.h"
 
 enum { env_max = 4096 };
 
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         return 254;
     build_program_tail(tail, argc, argv, split + 2);
     // Load-and-execute copies the block that PSP:2Ch names.
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
+    psp.environment = (u16)(our_segment() + near_offset(env_block) / 16);
     u16 error;
     if (!dos_load_exec(argv[split + 1], tail, &error))
         return 253;

@@ -8,7 +8,7 @@
 #include "exec_call.h"
 #include "platform.h"
 #include "program_args.h"
-#include "streams.h"
+#include "runtime.h"
 
 enum { handles_max = 20 };
 

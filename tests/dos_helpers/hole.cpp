@@ -18,7 +18,7 @@
 #include "platform.h"
 #include "program_args.h"
 #include "say_number.h"
-#include "streams.h"
+#include "runtime.h"
 
 enum { env_max = 1024, env_room = env_max / 16 + 16, fragments_max = 32 };
 
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     env_block[used++] = 0;
     env_block[used] = 0;   // a second zero for an empty block
     build_program_tail(tail, argc, argv, split + 2);
-    *(u16 *)(psp + 0x2C) = (u16)(our_segment() + near_offset(env_block) / 16);
+    psp.environment = (u16)(our_segment() + near_offset(env_block) / 16);
 
     // All free memory taken, the largest block first; that one is cut
     // down to the environment room, and its freed tail holds the wall,

@@ -25,7 +25,7 @@
 
 #include "dos.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 
 enum { log_max = 120, queue_max = 4, find_call = 0xFEDC, found_answer = 0x4B59 };
 // The PC-98 BIOS keyboard buffer in segment 0: 16 words, then the head and
@@ -313,7 +313,7 @@ static int arm(int argc, char **argv)
     set_vector21(our_segment(), near_offset(keys_hook21));
     // Keep the program and its storage; the environment copy behind it
     // goes.
-    *(u16 *)(psp + 0x2C) = 0;
+    psp.environment = 0;
     dos_regs r = {0x3100, 0, 0, (u16)((near_offset(__bss_end) + 15) / 16), 0, 0};
     dos_call(r);
     return 1;

@@ -113,7 +113,7 @@ static u16 parent_stack_used(const char *place)
     while (*comma != 0 && *comma != ',')
         ++comma;
     u16 size = *comma == ',' ? (u16)parse(comma + 1, 16) : 0;
-    u16 parent = *(u16 *)(psp + 0x16);
+    u16 parent = psp.parent;
     u16 untouched = 0;
     while (untouched < size && far_byte(parent, (u16)(offset + untouched)) == 0)
         ++untouched;
@@ -138,10 +138,13 @@ static void rename_to_old(const char *path)
     dos_call(r);   // ES = DS
 }
 
+// Bytes of the command tail's text shown: all of them, up to 126.
+static u16 tail_shown() { return psp.tail_count <= 126 ? psp.tail_count : 126; }
+
 static void say_tail()
 {
     put("said");
-    put_bytes(psp + 0x81, psp[0x80] <= 126 ? psp[0x80] : 126);
+    put_bytes(psp.tail_text, tail_shown());
     put("\r\n");
     sys_write(handle_stdout, line, line_len);
     sys_write(handle_stderr, line, line_len);
@@ -153,19 +156,19 @@ int main(int argc, char **argv)
     // Before the log takes a handle of its own.
     u8 handles[20];
     for (u16 i = 0; i < sizeof handles; ++i)
-        handles[i] = psp[0x18 + i];
+        handles[i] = psp.handles[i];
     const char *log = sys_getenv("PROBELOG");
     log_handle = open_log(log != 0 && log[0] != 0 ? log : default_log);
 
     put("run");
     end_line();
     put("tail=");
-    put_number(psp[0x80], 10);
+    put_number(psp.tail_count, 10);
     put(":");
-    put_bytes(psp + 0x81, psp[0x80] <= 126 ? psp[0x80] : 126);
+    put_bytes(psp.tail_text, tail_shown());
     end_line();
     put("after=");
-    put_number(psp[0x81 + (psp[0x80] <= 126 ? psp[0x80] : 126)], 16);
+    put_number(psp.tail_text[tail_shown()], 16);
     end_line();
     put("path=");
     put(argv[0]);
@@ -176,7 +179,7 @@ int main(int argc, char **argv)
     put("psp=");
     put_number(me.bx, 16);
     put(" parent=");
-    put_number(*(u16 *)(psp + 0x16), 16);
+    put_number(psp.parent, 16);
     end_line();
     dos_regs mem = {0x4800, 0xFFFF, 0, 0, 0, 0};
     dos_call(mem);
@@ -188,7 +191,7 @@ int main(int argc, char **argv)
         put("stack=");
         put_number(parent_stack_used(stack_at), 10);
         put(" sp=");
-        put_number(far_word(*(u16 *)(psp + 0x16), 0x2E), 16);
+        put_number(far_word(psp.parent, offsetof(psp_record, dos_stack)), 16);
         end_line();
     }
     for (const char *e = dos_environment; *e != 0;) {

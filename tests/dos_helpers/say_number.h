@@ -3,7 +3,7 @@
 #define VXM_SAY_NUMBER_H
 
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 
 static inline void say_number(u32 v)
 {
