@@ -6,11 +6,13 @@
 
 #include "config.h"
 #include "run.h"
+#include "run_storage.h"
 #include "runtime.h"
 #include "texts.h"
 
+unzeroed(batch) run_storage run_store;
 // Its counts are set before a line goes in.
-unzeroed(batch) static child_batch batch;
+static child_batch &batch = run_store.batch;
 
 // A line takes at least 6 bytes (flag, count, " /c", CR): the count of
 // lines cannot pass its byte. An empty batch holds the path and the

@@ -3,6 +3,7 @@
 #include "config.h"
 #include "platform.h"
 #include "run.h"
+#include "run_storage.h"
 #include "streams.h"
 
 enum { environment_max = 8192 };
@@ -33,13 +34,6 @@ void build_tail(u8 *tail, const char *const *args)
     tail[0] = (u8)(out - tail - 1);
     *out = '\r';
 }
-
-// A path under construction, never longer than path_buffer_size - 1.
-struct path_builder {
-    char text[path_buffer_size];
-    u16 len;
-    bool overflow;
-};
 
 // Appends n bytes of s, as many as fit; the rest sets overflow.
 static void add(path_builder &p, const char *s, u16 n)
@@ -225,7 +219,7 @@ static start_result search(path_builder &found, const char *program)
 
 // In static storage: its fields are reached by fixed addresses, and it
 // takes no stack while the program runs.
-static path_builder found;
+static path_builder &found = run_store.search.found;
 
 start_result resolve_program(const char *program, char *full)
 {
