@@ -5,7 +5,7 @@
 #include "child_resident.h"
 #include "dos.h"
 #include "memory_plan.h"
-#include "overlay.h"
+#include "program_check.h"
 #include "platform.h"
 
 // Whether text lies in the part's own memory, which stays while the lines

@@ -5,6 +5,7 @@
 #include "dos.h"
 #include "exec_call.h"
 #include "overlay.h"
+#include "program_check.h"
 #include "program_file.h"
 #include "platform.h"
 
