@@ -32,6 +32,8 @@ u16 far_word(u16 seg, u16 offset)
 
 // ES:BX is the list of lists; the first block's segment lies in the word
 // before it.
+enum { lists_first_mcb = -2 };
+
 u16 first_mcb_segment()
 {
     u16 es, bx;
@@ -39,12 +41,12 @@ u16 first_mcb_segment()
                  : "=r"(es), "=b"(bx)
                  :
                  : "eax", "memory");
-    return far_word(es, (u16)(bx - 2));
+    return far_word(es, (u16)(bx + lists_first_mcb));
 }
 
 mcb_fields read_mcb(u16 seg)
 {
-    u8 header[5];
+    u8 header[mcb_header_bytes];
     far_copy(header, seg, 0, sizeof header);
     return mcb_decode(header);
 }

@@ -37,8 +37,8 @@ int main(int, char **)
     tail[1 + len++] = ' ';
     tail[1 + len++] = '/';
     tail[1 + len++] = 'C';
-    for (u16 i = 0; i < psp[0x80] && len < 126; ++i)
-        tail[1 + len++] = psp[0x81 + i];
+    for (u16 i = 0; i < psp.tail_count && len < 126; ++i)
+        tail[1 + len++] = psp.tail_text[i];
     tail[0] = (u8)len;
     tail[1 + len] = '\r';
     // Handle 2 becomes a copy of handle 1: one file entry, one position.

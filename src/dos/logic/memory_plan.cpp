@@ -2,12 +2,12 @@
 
 #include "memory_plan.h"
 
-mcb_fields mcb_decode(const u8 header[5])
+mcb_fields mcb_decode(const u8 header[mcb_header_bytes])
 {
     mcb_fields m;
-    m.type = header[0];
-    m.owner = (u16)(header[1] | (header[2] << 8));
-    m.size = (u16)(header[3] | (header[4] << 8));
+    m.type = header[mcb_type];
+    m.owner = word_at(header, mcb_owner);
+    m.size = word_at(header, mcb_size);
     return m;
 }
 

@@ -12,7 +12,12 @@ struct mcb_fields {
     u16 owner, size;
 };
 
-mcb_fields mcb_decode(const u8 header[5]);
+// The little-endian word at offset at of p, as DOS's records hold them.
+inline u16 word_at(const u8 *p, u16 at) { return (u16)(p[at] | (p[at + 1] << 8)); }
+
+// The header as DOS lays it out: the fields' offsets and its bytes read.
+enum { mcb_type = 0, mcb_owner = 1, mcb_size = 3, mcb_header_bytes = 5 };
+mcb_fields mcb_decode(const u8 header[mcb_header_bytes]);
 
 // Paragraphs that hold bytes bytes.
 inline u32 paragraphs_for(u32 bytes) { return (bytes + 15) >> 4; }

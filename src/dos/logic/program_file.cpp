@@ -5,16 +5,14 @@
 
 enum { psp_paragraphs = 0x10, com_stack_bytes = 0x100, com_max = 0x10000 - 0x100 - 2 };
 
-static u16 word_at(const u8 *p, u16 at) { return (u16)(p[at] | (p[at + 1] << 8)); }
-
 // An .EXE: its load image (the file's pages less the header) and its
 // minimum allocation, behind a PSP.
 static start_result exe_paragraphs(const u8 *h, u16 got, u32 *paragraphs)
 {
     if (got < exe_header_bytes)
         return error_noexec;
-    u16 last = word_at(h, 2), pages = word_at(h, 4), header = word_at(h, 8);
-    u16 min_alloc = word_at(h, 10);
+    u16 last = word_at(h, exe_last_page_bytes), pages = word_at(h, exe_pages);
+    u16 header = word_at(h, exe_header_paragraphs), min_alloc = word_at(h, exe_min_alloc);
     if (pages == 0 || last >= 512 || header < 2)
         return error_noexec;
     u32 image = (u32)pages * 512 - (last != 0 ? 512u - last : 0u);
@@ -29,7 +27,7 @@ start_result program_paragraphs(const u8 *head, u16 got, u32 size, u32 *paragrap
 {
     if (size == 0 || got == 0)
         return error_noexec;
-    u16 signature = got >= 2 ? word_at(head, 0) : 0;
+    u16 signature = got >= 2 ? word_at(head, exe_signature) : 0;
     if (signature == 0x5A4D || signature == 0x4D5A)
         return exe_paragraphs(head, got, paragraphs);
     // A .COM, its PSP and the zero word DOS pushes must fit one segment;

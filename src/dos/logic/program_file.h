@@ -5,7 +5,16 @@
 
 #include "vxm.h"
 
-enum { exe_header_bytes = 28 };
+// An .EXE header's words that the check reads, by their offsets, and the
+// bytes it looks at.
+enum {
+    exe_signature = 0x00,      // 'MZ' (or 'ZM')
+    exe_last_page_bytes = 0x02,
+    exe_pages = 0x04,          // 512-byte pages of the file, the last one counted whole
+    exe_header_paragraphs = 0x08,
+    exe_min_alloc = 0x0A,      // paragraphs needed beyond the load image
+    exe_header_bytes = 28,
+};
 
 // Paragraphs DOS needs to load the file (PSP, load image, minimum
 // allocation): above 0xFFFF for a .COM too large for one segment. head
