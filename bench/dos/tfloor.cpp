@@ -11,7 +11,7 @@
 
 #include "dos.h"
 #include "platform.h"
-#include "streams.h"
+#include "runtime.h"
 #include "say_number.h"
 
 enum { block_max = 32768 };
