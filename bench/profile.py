@@ -45,13 +45,14 @@ ENVIRONMENT = [b"COMSPEC=C:\\COMMAND.COM", b"PATH=C:\\"]
 
 def load_symbols(map_path):
     """(start, size, name) of every input section of the link map that lies
-    in the program's segment and has a size, in address order."""
-    return sorted((start, size, name) for name, start, size, _ in LinkMap(map_path).sections
-                  if size > 0 and 0x100 <= start < 0x10000)
+    in the program's segment, has a size and holds code or data (storage,
+    some of it over the start-up's code, has none), in address order."""
+    return sorted((start, size, name) for name, start, size, out in LinkMap(map_path).sections
+                  if size > 0 and 0x100 <= start < 0x10000 and not out.startswith(".bss"))
 
 
 def demangle(name):
-    for prefix in (".text.", ".startup"):
+    for prefix in (".text.", ".start_once.", ".startup"):
         if name.startswith(prefix):
             name = name[len(prefix):] or "startup"
     m = re.match(r"_Z(?:L|N\d+\w+?)?(\d+)", name)

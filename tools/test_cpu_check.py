@@ -65,10 +65,12 @@ def check_region(what, path, start, stop):
 
 
 def code_sections(link_map):
-    """(name, start, size) of each code section in the image's .text: the
-    resident texts that the link map puts among them are data."""
-    return [(name, start, size) for name, start, size in link_map.inputs(".text")
-            if name.startswith((".text", ".startup")) and size > 0]
+    """(name, start, size) of each code section in the image's .text and
+    in the start-up's own section at its end: the resident texts that the
+    link map puts among them are data."""
+    return [(name, start, size)
+            for name, start, size in link_map.inputs(".text") + link_map.inputs(".start_once")
+            if name.startswith((".text", ".startup", ".start_once")) and size > 0]
 
 
 def later_instructions(path, start, stop):

@@ -23,20 +23,31 @@ SECTIONS
         *(.rodata.text_bad_character .rodata.text_key_prompt)
         . = ALIGN(2);
         __resident_end = .;
-        /* The rest of the start-up, reached by the jump at 100h. */
-        KEEP(*(.startup.rest))
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }
     .data : { *(.data .data.*) }
+    /* The rest of the start-up, reached by the jump at 100h, and the code
+       that runs once before main: last in the image, where the buffers
+       below lie over it once it has run. */
+    .start_once : {
+        KEEP(*(.startup.rest))
+        KEEP(*(.start_once .start_once.*))
+    }
     __image_end = .;
-    .bss (NOLOAD) : {
-        . = ALIGN(4);
+    /* Buffers that are always written before they are read, marked
+       unzeroed in the code (include/tuning.h), none of them during the
+       start-up: they lie over its code, left as it was, and behind what
+       child mode's resident part moves behind itself (in the launcher
+       its code lies beyond that anyway). */
+    .bss_unzeroed ALIGN(MAX(ADDR(.start_once), __resident_end
+                            + (DEFINED(__child_moved_max) ? __child_moved_max : 0)), 4) (NOLOAD) : {
         __bss_start = .;
-        /* Buffers that are always written before they are read, marked
-           unzeroed in the code (include/tuning.h): start-up leaves them as
-           DOS left the memory. */
         *(.bss.unzeroed)
+    }
+    /* The rest is zeroed, and written during the start-up too: beyond its
+       code. */
+    .bss MAX(., __image_end) (NOLOAD) : {
         . = ALIGN(16);
         __zeroed_start = .;
         *(.bss.zz_stack)   /* first: its alignment then costs no padding */

@@ -11,10 +11,12 @@
 
 int main(int argc, char **argv);
 
-// The stack: the launcher's deepest use, measured in DOSBox by the probe
-// (bench/memory.py), is about 800 bytes, at the start of a child; the rest
-// is room for DOS and interrupt handlers that run on it.
-#define STACK_BYTES 1152
+// The stack: the launcher's deepest use, measured by the probe in DOSBox
+// 0.74 and in DOSBox-X as a PC-98 and as an IBM PC (tests/e2e, which
+// checks it, and bench/memory.py), is under 700 bytes, at the start of a
+// child; at least 256 bytes above it are room for DOS and the interrupt
+// handlers that run on it.
+#define STACK_BYTES 960
 #define STRING(x) #x
 #define STRING_OF(x) STRING(x)
 enum { stack_bytes = STACK_BYTES, environment_limit = 32768 };
@@ -81,6 +83,7 @@ asm(".section .startup,\"ax\"\n"
     "    movl $stack_area + " STRING_OF(STACK_BYTES) ", %esp\n"
     "    xorl %ebp, %ebp\n"
     "    calll dos_start\n"
+    "    calll dos_main\n"
     ".text\n");
 
 const char *dos_environment;
@@ -199,22 +202,30 @@ void sys_drop_read_area()
     read_area_bytes = 0;
 }
 
-unzeroed(tail_text) static char tail_text[command_tail_max + 2];
-unzeroed(arg_vector) static char *arg_vector[command_args_max + 2];
+// Written while the start-up runs: zeroed storage, which never lies over
+// its code (com.ld).
+static char tail_text[command_tail_max + 2];
+static char *arg_vector[command_args_max + 2];
 static char empty_path[1];
+static int arg_count;
 
-extern "C" [[noreturn]] __attribute__((used)) void dos_start()
+// What runs once, before main, in the section that storage written later
+// lies over: the environment, the memory block and the arguments.
+extern "C" __attribute__((used, section(".start_once.dos_start"))) void dos_start()
 {
     u16 path_offset;
     u16 paragraphs = take_environment(&path_offset);
     shrink_memory(paragraphs);
 
     arg_vector[0] = path_offset ? (char *)dos_environment + path_offset : empty_path;
-    int argc = 1 + split_command_tail(psp.tail_text, psp.tail_count, tail_text,
-                                      arg_vector + 1, command_args_max);
-    arg_vector[argc] = 0;
+    arg_count = 1 + split_command_tail(psp.tail_text, psp.tail_count, tail_text,
+                                       arg_vector + 1, command_args_max);
+    arg_vector[arg_count] = 0;
+}
 
-    int status = main(argc, arg_vector);
+extern "C" [[noreturn]] __attribute__((used)) void dos_main()
+{
+    int status = main(arg_count, arg_vector);
     out_flush();
     dos_exit((u8)status);
 }
