@@ -44,7 +44,7 @@ start_result sys_exec_batch(const child_batch *batch)
     if (error != start_ok)
         return error;
     p.next_line = (u16)(text + batch->first_line);
-    p.key_handle = 0xFFFF;
+    p.key_handle = child_console_as_stdin;
     p.path = text;
     p.lines = batch->lines;
     p.wait_at_end = batch->wait_at_end;

@@ -48,9 +48,13 @@ asm(".globl __child_moved_max\n"
 // Where the plan lies once moved: right above the part's stack.
 asm(".equ moved_plan, __resident_end + resident_stack_bytes");
 asm_offset(psp_record, psp_environment, environment, 0x2c);
-// DOS's: the standard handles, the device information bits of IOCTL
-// 4400h (a device, the console's input, raw mode) and key_handle's value
-// for the console as standard input.
+// The standard handles, the device information bits of IOCTL 4400h (a
+// device, the console's input, raw mode) and key_handle's value for the
+// console as standard input.
+static_assert(handle_stdout == 1 && handle_stderr == 2, "standard handles");
+static_assert((device_info_device | device_info_console_in) == 0x81 && device_info_raw == 0x20,
+              "device information");
+static_assert(child_console_as_stdin == 0xFFFF, "console as standard input");
 asm(".equ stdout_handle, 1\n"
     ".equ stderr_handle, 2\n"
     ".equ device_console_in, 0x81\n"

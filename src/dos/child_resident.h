@@ -9,7 +9,7 @@
 #include "exec_call.h"
 #include "vxm.h"
 
-enum { child_stack_bytes = 256, child_error_codes = 12 };
+enum { child_stack_bytes = 256, child_error_codes = 12, child_console_as_stdin = 0xFFFF };
 
 // What the resident part needs, filled before it is entered and read
 // through BP where the part moves it, right above its stack.
@@ -19,7 +19,7 @@ struct __attribute__((packed)) child_plan_record {
     u16 env_source;        // the environment strings, closing empty one included
     u16 env_bytes;         // moved to the paragraph above the batch
     u16 next_line;         // where the next line lies
-    u16 key_handle;        // FFFFh: the console as standard input
+    u16 key_handle;        // child_console_as_stdin, or CON's handle
     u16 path;              // where the program's path lies
     u8 lines;              // lines still to start
     u8 wait_at_end;

@@ -105,8 +105,10 @@ inline u16 dos_ax(u8 ah, u8 al) { return (u16)((ah << 8) | al); }
 // handle, or minus DOS's error code.
 i16 dos_open(const char *path);
 
-// IOCTL device information of a handle (bit 7: a character device); 0
-// when the handle is not open.
+// IOCTL device information of a handle; 0 when the handle is not open.
+// Its bits for a character device: the device itself, the console's
+// input, raw mode.
+enum { device_info_device = 0x80, device_info_console_in = 0x01, device_info_raw = 0x20 };
 u16 dos_device_info(u16 handle);
 
 // Copies count bytes from seg:offset to dst (in our segment, which ES

@@ -17,7 +17,7 @@ u16 dos_device_info(u16 handle)
 
 i16 sys_is_device(i16 handle)
 {
-    return dos_device_info((u16)handle) & 0x80 ? 1 : 0;
+    return dos_device_info((u16)handle) & device_info_device ? 1 : 0;
 }
 
 i16 dos_open(const char *path)

@@ -10,20 +10,20 @@
 #include "platform.h"
 
 enum { not_chosen = -2, use_stdin = -1 };
-enum { device_bit = 0x80, console_input_bit = 0x01, raw_bit = 0x20 };
 
 static i16 keyboard = not_chosen;
 
 static i16 choose_keyboard()
 {
-    if ((dos_device_info(handle_stdin) & (device_bit | console_input_bit)) == (device_bit | console_input_bit))
+    enum { console = device_info_device | device_info_console_in };
+    if ((dos_device_info(handle_stdin) & console) == console)
         return use_stdin;
     i16 handle = dos_open("CON");
     if (handle < 0)
         return use_stdin;   // no handle left: the standard input is all there is
     // Raw mode: a read returns each key as it comes, with no line editing
     // and no echo. The handle is ours alone, so nothing else changes.
-    dos_regs4 set = {0x4401, (u16)handle, 0, (u16)((dos_device_info((u16)handle) & 0xFF) | raw_bit)};
+    dos_regs4 set = {0x4401, (u16)handle, 0, (u16)((dos_device_info((u16)handle) & 0xFF) | device_info_raw)};
     dos_call(set, in_bx | in_dx);
     return handle;
 }
