@@ -34,6 +34,7 @@ PROGRAMS = {
 }
 FLOORS = ("floor", "tight", "tight_32k")
 
+
 def configurations(sizes, breakdown):
     """Name and bytes of every configuration measured."""
     files = [("N%d" % n, gen_config.make_config(n, wait_lines=False)) for n in sizes]

@@ -62,6 +62,8 @@ enum {
 // Expanded tokens of the command line being read or run.
 extern char arg_area[arg_area_size];
 
+// Always inlined: the test is shorter than a call to it, which -Oz would
+// otherwise make.
 force_inline(is_blank) inline bool is_blank(u8 c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 inline bool is_lead_byte(u8 c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline u8 upper_ascii(u8 c) { return (c >= 'a' && c <= 'z') ? (u8)(c - 0x20) : c; }
