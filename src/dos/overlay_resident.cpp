@@ -22,8 +22,8 @@ plan_offset(overlay_path_source, path_source, 10);
 plan_offset(overlay_params, params, 12);
 static_assert(sizeof(exec_params) == 14, "load-and-execute parameters");
 asm(".equ exec_params_bytes, 14");
-static_assert(overlay_stack_bytes == 256, "stack size");
-asm(".equ overlay_stack_bytes, 256");
+static_assert(overlay_stack_bytes == 160, "stack size");
+asm(".equ overlay_stack_bytes, 160");
 
 // The resident part: params go behind its code, the stack above them, the
 // path above the stack and the environment above the path; then the
@@ -49,6 +49,11 @@ asm(".pushsection .text.overlay_resident,\"ax\"\n"
     "    movw $" moved_at("overlay_resident_end") ", %di\n"
     "    movb $exec_params_bytes, %cl\n"   // CX is 0 from overlay_enter's copy
     "    rep movsb\n"
+    // The stack, right behind the parameters, zeroed for the probe that
+    // measures how deep it goes.
+    "    movb $overlay_stack_bytes / 2, %cl\n"
+    "    xorw %ax, %ax\n"
+    "    rep stosw\n"
     "    movw $overlay_stack_top, %sp\n"
     "    movw %sp, %di\n"
     "    movw overlay_plan + overlay_path_source, %si\n"

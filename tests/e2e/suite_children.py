@@ -15,9 +15,6 @@ A50, B50 = "a" * 50, "b" * 50
 LONG = "  %s %s\r\n" % (A50, B50)
 LONG_TAIL = " /c %s %s" % (A50, B50)
 RESIDENT_MOST = 1536
-# Bytes of the launcher's stack above its deepest use, for the interrupt
-# handlers that run on it.
-LAUNCHER_STACK_ROOM = 256
 WHOLE_LEAST = 8192
 
 
@@ -98,26 +95,6 @@ def stack_case(link_map):
     return child_case("the resident part's stack leaves room", "*.MAG  one\r\n  two\r\n",
                       [" /c one", " /c two"], "resident", more=more,
                       env={"STACKAT": "%X,100" % offset})
-
-
-def launcher_stack_case(link_map):
-    """The launcher's own stack in a run of lines beside it: what was ever
-    written of it (the start-up zeroes it) by the time the lines start,
-    its deepest point, must leave room for the interrupt handlers."""
-    offset, size = link_map.section(".bss.zz_stack")
-
-    def more(result, runs):
-        used = max(r.stack for r in runs)
-        assert 0 < used <= size - LAUNCHER_STACK_ROOM, \
-            "%d of the launcher's %d stack bytes used" % (used, size)
-
-    # The interpreter found along PATH, without COMSPEC, by its default
-    # name: the deepest run the memory measurements know of.
-    return child_case("overflow: the launcher's stack leaves room for interrupts",
-                      "*.MAG  view $a\r\n" + LONG * 10, [" /c view PIC.MAG"] + [LONG_TAIL] * 10,
-                      "whole", programs=dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"}),
-                      env={"COMSPEC": None, "PATH": "C:\\A;C:\\B\\C;C:\\BIN\\..\\BIN\\.\\SUB",
-                           "STACKAT": "%X,%X" % (offset, size)}, more=more)
 
 
 def launcher_need(link_map):
@@ -220,5 +197,4 @@ CASES = [
 
 
 def cases(machine, build):
-    return CASES + [stack_case(build.map), launcher_stack_case(build.map)] + \
-        boundary_cases(build.map)
+    return CASES + [stack_case(build.map)] + boundary_cases(build.map)

@@ -264,6 +264,8 @@ def memory_end_cases(free_shift):
 # was ever written when it starts as a child, the deepest point of a run.
 # Room must be left for DOS and interrupt handlers.
 STACK_ROOM = 256
+# The overlay's resident stack (src/dos/overlay.h).
+OVERLAY_STACK_BYTES = 160
 
 
 def stack_case(link_map):
@@ -288,6 +290,27 @@ def stack_case(link_map):
                       runs=[(40, " /c view C:\\PIC\\GIRL.MAG C:\\PIC\\GIRL.MAG")]
                       + [(len(l) + 4, " /c " + l) for l in longs]
                       + [(25, " /c again C:\\PIC\\GIRL.MAG")], extra=check)
+
+
+# The overlay's resident part zeroes its stack, right behind its code and
+# the load-and-execute parameters: the probe, started in the launcher's
+# place, counts how much of it load-and-execute and the interrupts wrote.
+OVERLAY_STACK_ROOM = 128
+
+
+def overlay_stack_case(link_map):
+    code = link_map.symbol("overlay_resident_end") - link_map.symbol("overlay_resident_start")
+    offset, size = 0x100 + code + 14, OVERLAY_STACK_BYTES
+
+    def check(result, runs):
+        used = max(r.stack for r in runs)
+        assert 0 < used <= size - OVERLAY_STACK_ROOM, \
+            "%d of the overlay's %d stack bytes used, %d must stay free" % (
+                used, size, OVERLAY_STACK_ROOM)
+
+    return probe_case("an overlay's stack leaves room", "*.MAG  view $a\r\n",
+                      env={"STACKAT": "%X,%X" % (offset, size)},
+                      runs=[(16, " /c view PIC.MAG")], extra=check)
 
 
 # Overlay starts near the end of memory: a small .EXE asks for more and more
@@ -317,7 +340,8 @@ def sweep(free_shift):
 
 
 def cases(machine, build):
-    return (CASES + memory_end_cases(machine.free_shift) + [stack_case(build.map)]
+    return (CASES + memory_end_cases(machine.free_shift) + [stack_case(build.map),
+                                                            overlay_stack_case(build.map)]
             + [sweep_case(m) for m in sweep(machine.free_shift)] + hidden_program_cases(build))
 
 
