@@ -26,7 +26,7 @@ from run_support import exe_file, probe_runs  # noqa: E402
 PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 VXM_PATH = "C:\\TOOLS\\VXM.COM"
-RESIDENT_STACK = 256
+RESIDENT_STACK = 160
 # Ten lines of 108 batch bytes each overflow the batch (1,024 bytes).
 LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
 # An interpreter that writes "x" and ends with status 0.

@@ -34,17 +34,17 @@ static_assert(offsetof(exec_params, tail_offset) == 2, "load-and-execute paramet
 asm(".equ params_tail_offset, 2");
 static_assert(sizeof(child_plan_record) == 59, "plan layout");
 asm(".equ plan_bytes, 59");
-static_assert(child_stack_bytes == 256, "stack size");
-asm(".equ resident_stack_bytes, 256");
+static_assert(child_stack_bytes == 160, "stack size");
+asm(".equ resident_stack_bytes, 160");
 static_assert(child_error_codes == 12, "error texts");
 asm(".equ last_error_index, 11");
 // What the part moves behind itself at most, with a paragraph for the
 // environment's alignment: the link checks that it ends below .bss
 // (src/dos/com.ld).
-static_assert(child_stack_bytes + sizeof(child_plan_record) + batch_text_size + 16 == 1355,
+static_assert(child_stack_bytes + sizeof(child_plan_record) + batch_text_size + 16 == 1259,
               "moved data");
 asm(".globl __child_moved_max\n"
-    ".equ __child_moved_max, 1355");
+    ".equ __child_moved_max, 1259");
 // Where the plan lies once moved: right above the part's stack.
 asm(".equ moved_plan, __resident_end + resident_stack_bytes");
 asm_offset(psp_record, psp_environment, environment, 0x2c);

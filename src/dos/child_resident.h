@@ -9,7 +9,11 @@
 #include "exec_call.h"
 #include "vxm.h"
 
-enum { child_stack_bytes = 256, child_error_codes = 12, child_console_as_stdin = 0xFFFF };
+// The part's stack: load-and-execute and the interrupts around it write
+// 23 bytes of it in DOSBox 0.74 and in DOSBox-X as a PC-98 and as an IBM
+// PC (tests/e2e/suite_children.py checks it); the rest, 137 bytes, is
+// room for interrupt handlers.
+enum { child_stack_bytes = 160, child_error_codes = 12, child_console_as_stdin = 0xFFFF };
 
 // What the resident part needs, filled before it is entered and read
 // through BP where the part moves it, right above its stack.

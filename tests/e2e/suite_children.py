@@ -84,17 +84,23 @@ def cd_case(name, config, runs, held_as):
                       files={"\\WORK\\SUB\\VXM.cfg": config})
 
 
+# The resident part's stack (src/dos/child_resident.h), and what of it
+# must stay free for DOS and the interrupt handlers.
+RESIDENT_STACK = 160
+RESIDENT_STACK_ROOM = 128
+
+
 def stack_case(link_map):
     offset = link_map.symbol("__resident_end")
 
     def more(result, runs):
         used = max(r.stack for r in runs)
-        # DOS and the interrupts run on it too: a good part must stay free.
-        assert 0 < used <= 160, "%d of the resident part's 256 stack bytes used" % used
+        assert 0 < used <= RESIDENT_STACK - RESIDENT_STACK_ROOM, \
+            "%d of the resident part's %d stack bytes used" % (used, RESIDENT_STACK)
 
     return child_case("the resident part's stack leaves room", "*.MAG  one\r\n  two\r\n",
                       [" /c one", " /c two"], "resident", more=more,
-                      env={"STACKAT": "%X,100" % offset})
+                      env={"STACKAT": "%X,%X" % (offset, RESIDENT_STACK)})
 
 
 def launcher_need(link_map):
@@ -113,7 +119,7 @@ def boundary_cases(link_map):
     strings = ["COMSPEC=" + interpreter]
     lines = [" /c one", " /c two"]
     plan = link_map.section(".bss.child_plan")[1]
-    text = link_map.symbol("__resident_end") + 256 + plan
+    text = link_map.symbol("__resident_end") + RESIDENT_STACK + plan
     used = len(interpreter) + 1 + sum(len(t) + 3 for t in lines)
     env_bytes = sum(len(s) + 1 for s in strings) + 1
     keep = (((text + used + 15) & ~15) + env_bytes + 15) // 16
