@@ -26,7 +26,8 @@ from run_support import exe_file, probe_runs  # noqa: E402
 PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 VXM_PATH = "C:\\TOOLS\\VXM.COM"
-RESIDENT_STACK = 160
+# The resident part's stack in the PSP (src/dos/child_resident.h).
+RESIDENT_STACK_AT, RESIDENT_STACK = 0x68, 0x98
 # Ten lines of 108 batch bytes each overflow the batch (1,024 bytes).
 LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
 # An interpreter that writes "x" and ends with status 0.
@@ -58,7 +59,7 @@ def launcher(name, config, env=None, files=None, **kw):
 def held_cases(link_map):
     """(stack measured, case): None, 'resident' or 'whole'."""
     whole = {"STACKAT": "%X,%X" % link_map.section(".bss.zz_stack")}
-    resident = {"STACKAT": "%X,%X" % (link_map.symbol("__resident_end"), RESIDENT_STACK)}
+    resident = {"STACKAT": "%X,%X" % (RESIDENT_STACK_AT, RESIDENT_STACK)}
     search = dict(COMSPEC=None, PATH="C:\\A;C:\\B\\C;C:\\D\\E\\F;C:\\BIN\\..\\BIN\\.\\SUB")
     search_programs = dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"})
     lines = lambda n: "*.MAG  view\r\n" + "".join("  again%d\r\n" % i for i in range(1, n))

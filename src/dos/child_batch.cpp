@@ -17,7 +17,7 @@ static bool stays(const char *text)
     return at >= near_offset(__resident_start) && at < near_offset(__resident_end);
 }
 
-// The link checks that the part, its stack, plan and the largest batch
+// The link checks that the part, its plan and the largest batch
 // end below .bss, where everything it moves lies; a paragraph more is
 // room for the environment's alignment. So the move always fits.
 start_result sys_exec_batch(const child_batch *batch)
@@ -35,7 +35,7 @@ start_result sys_exec_batch(const child_batch *batch)
     p.key_prompt = near_offset(batch->texts[batch_key_prompt]);
     // As the part lays it out: the batch, the environment on the next
     // paragraph, the block ending with it.
-    u16 text = (u16)(near_offset(__resident_end) + child_stack_bytes + sizeof child_plan);
+    u16 text = (u16)(near_offset(__resident_end) + sizeof child_plan);
     u16 env_at = (u16)((text + batch->used + 15u) & ~15u);
     program_needs needs;
     start_result error = check_program((const char *)batch->text,
@@ -48,7 +48,14 @@ start_result sys_exec_batch(const child_batch *batch)
     p.path = text;
     p.lines = batch->lines;
     p.wait_at_end = batch->wait_at_end;
+    // Both FCBs blank, at 5Ch: the part's stack lies over the rest of
+    // the PSP's FCBs and tail.
     set_exec_params(p.params, 0, 0);
+    p.params.fcb2_offset = child_fcb;
+    static_assert(child_fcb == offsetof(psp_record, fcb1), "FCB place");
+    u8 *fcb = (u8 *)&psp + child_fcb;
+    *fcb = 0;
+    __builtin_memset(fcb + 1, ' ', 11);
     p.batch_source = near_offset(batch->text);
     p.batch_bytes = batch->used;
     p.env_source = near_offset(dos_environment);

@@ -1,8 +1,8 @@
 // The resident part of child mode, 16-bit code that runs where it was
 // linked: right behind the entry jump, which the linker script puts
-// first. Above it lie the texts it writes, its stack (zeroed, so that a
-// probe can tell how deep it went) and its data: the plan, then the batch
-// text.
+// first. Above it lie the texts it writes and its data: the plan, then
+// the batch text. Its stack lies in the PSP (zeroed, so that a probe can
+// tell how deep it went).
 
 #include "child_resident.h"
 #include "dos.h"
@@ -34,19 +34,19 @@ static_assert(offsetof(exec_params, tail_offset) == 2, "load-and-execute paramet
 asm(".equ params_tail_offset, 2");
 static_assert(sizeof(child_plan_record) == 59, "plan layout");
 asm(".equ plan_bytes, 59");
-static_assert(child_stack_bytes == 160, "stack size");
-asm(".equ resident_stack_bytes, 160");
+static_assert(child_stack == 0x68 && child_stack_bytes == 0x98, "stack place");
+asm(".equ resident_stack, 0x68\n"
+    ".equ resident_stack_bytes, 0x98");
 static_assert(child_error_codes == 12, "error texts");
 asm(".equ last_error_index, 11");
 // What the part moves behind itself at most, with a paragraph for the
 // environment's alignment: the link checks that it ends below .bss
 // (src/dos/com.ld).
-static_assert(child_stack_bytes + sizeof(child_plan_record) + batch_text_size + 16 == 1259,
-              "moved data");
+static_assert(sizeof(child_plan_record) + batch_text_size + 16 == 1099, "moved data");
 asm(".globl __child_moved_max\n"
-    ".equ __child_moved_max, 1259");
-// Where the plan lies once moved: right above the part's stack.
-asm(".equ moved_plan, __resident_end + resident_stack_bytes");
+    ".equ __child_moved_max, 1099");
+// Where the plan lies once moved: right behind the part's texts.
+asm(".equ moved_plan, __resident_end");
 asm_offset(psp_record, psp_environment, environment, 0x2c);
 // The standard handles, the device information bits of IOCTL 4400h (a
 // device, the console's input, raw mode) and key_handle's value for the
@@ -77,26 +77,27 @@ asm(".equ stdout_handle, 1\n"
 // leave a small code in AL, so in both AL = FFh alone means a key.
 //
 // Load-and-execute may destroy every register but CS:IP (DOS 2 loses
-// SS:ESP too); ESP is kept in the code, where CS reaches it, and BP is
-// the plan's place.
+// SS:SP too); nothing is on the stack when a line starts, so SP goes back
+// to the stack's top, and BP to the plan's place.
 asm(".pushsection .text.child_resident,\"ax\"\n"
     ".code16\n"
     ".globl child_resident\n"
     "child_resident:\n"
     "    cld\n"
     // The stack zeroed; the plan, then the batch behind it.
-    "    movw $__resident_end, %di\n"
+    "    movw $resident_stack, %di\n"
     "    movw $resident_stack_bytes, %cx\n"
     "    xorw %ax, %ax\n"
     "    rep stosb\n"
+    "    movw %di, %sp\n"
+    "    movw $moved_plan, %di\n"
+    "    movw %di, %bp\n"
     "    movw $child_plan, %si\n"
     "    movb $plan_bytes, %cl\n"
     "    rep movsb\n"
     "    movw moved_plan + plan_batch_source, %si\n"
     "    movw moved_plan + plan_batch_bytes, %cx\n"
     "    rep movsb\n"
-    "    movw $moved_plan, %sp\n"
-    "    movw %sp, %bp\n"
     // The environment on the next paragraph, the PSP pointed at it.
     "    addw $15, %di\n"
     "    andw $-16, %di\n"
@@ -132,7 +133,6 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    addw %ax, %si\n"
     "    incw %si\n"
     "    movw %si, plan_next_line(%bp)\n"
-    "    movl %esp, %cs:.Lsaved_esp\n"
     "    leaw plan_params(%bp), %bx\n"
     "    movw plan_path(%bp), %dx\n"
     "    movw $0x4b00, %ax\n"
@@ -140,7 +140,7 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    movw %cs, %bx\n"
     "    cli\n"
     "    movw %bx, %ss\n"
-    "    movl %cs:.Lsaved_esp, %esp\n"
+    "    movw $resident_stack + resident_stack_bytes, %sp\n"
     "    sti\n"
     "    movw %bx, %ds\n"
     "    movw %bx, %es\n"
@@ -254,7 +254,6 @@ asm(".pushsection .text.child_resident,\"ax\"\n"
     "    cmpb $0xff, %al\n"
     ".Ldrained:\n"
     "    ret\n"
-    ".Lsaved_esp: .long 0\n"
     ".Lcon_name: .asciz \"CON\"\n"
     ".code16gcc\n"
     ".popsection\n");

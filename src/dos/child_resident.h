@@ -1,22 +1,33 @@
 // Child mode from a small resident part. It lies at the start of the
 // image, right behind the entry jump, with the texts it writes after it.
-// It moves its stack, plan, the batch and the environment down behind
-// them, gives up the rest of the launcher's memory and starts the lines
-// one by one.
+// It moves its plan, the batch and the environment down behind them,
+// gives up the rest of the launcher's memory and starts the lines one by
+// one, on a stack in the PSP.
 #ifndef VXM_CHILD_RESIDENT_H
 #define VXM_CHILD_RESIDENT_H
 
 #include "exec_call.h"
 #include "vxm.h"
 
-// The part's stack: load-and-execute and the interrupts around it write
-// 23 bytes of it in DOSBox 0.74 and in DOSBox-X as a PC-98 and as an IBM
-// PC (tests/e2e/suite_children.py checks it); the rest, 137 bytes, is
+// The part's stack, the PSP's bytes from 68h up to the image: the command
+// tail has been split at start-up and nothing reads them again (find-first
+// and the FCB services, which would write there, are never called from
+// then on; load-and-execute points DOS's transfer area at the child's
+// PSP). Below it, at 5Ch, the blank FCB that both of the load's FCB
+// pointers name. Load-and-execute and the interrupts around it write 23
+// bytes of the stack in DOSBox 0.74 and in DOSBox-X as a PC-98 and as an
+// IBM PC (tests/e2e/suite_children.py checks it); the rest, 129 bytes, is
 // room for interrupt handlers.
-enum { child_stack_bytes = 160, child_error_codes = 12, child_console_as_stdin = 0xFFFF };
+enum {
+    child_fcb = 0x5C,
+    child_stack = 0x68,
+    child_stack_bytes = 0x100 - child_stack,
+    child_error_codes = 12,
+    child_console_as_stdin = 0xFFFF,
+};
 
 // What the resident part needs, filled before it is entered and read
-// through BP where the part moves it, right above its stack.
+// through BP where the part moves it, right behind its texts.
 struct __attribute__((packed)) child_plan_record {
     u16 batch_source;      // the batch text in .bss
     u16 batch_bytes;
@@ -35,7 +46,7 @@ struct __attribute__((packed)) child_plan_record {
 };
 
 extern "C" child_plan_record child_plan;
-// The resident code and texts; its stack starts at the end.
+// The resident code and texts; the moved plan starts at the end.
 extern "C" u8 __resident_start[], __resident_end[];
 // Moves the part's data down, shrinks the block and runs the lines; the
 // process ends there.

@@ -20,6 +20,8 @@
 //                        nothing has been allocated since)
 //   handles=HEX          the 20 entries of its handle table (PSP:18h) as
 //                        DOS gave it, FF for a closed handle
+//   fcbs=HEX             drive and name (12 bytes) of each of the two FCBs
+//                        DOS filled in the PSP (5Ch, 6Ch)
 //   end
 // exit=N ends with status N; vanish renames the probe's own file to a .OLD
 // name, so that it cannot be started again under its name; say writes
@@ -157,6 +159,11 @@ int main(int argc, char **argv)
     u8 handles[20];
     for (u16 i = 0; i < sizeof handles; ++i)
         handles[i] = psp.handles[i];
+    u8 fcbs[24];
+    for (u16 i = 0; i < 12; ++i) {
+        fcbs[i] = psp.fcb1[i];
+        fcbs[12 + i] = psp.fcb2[i];
+    }
     const char *log = sys_getenv("PROBELOG");
     log_handle = open_log(log != 0 && log[0] != 0 ? log : default_log);
 
@@ -219,6 +226,12 @@ int main(int argc, char **argv)
     for (u16 i = 0; i < sizeof handles; ++i) {
         put_number(handles[i] >> 4, 16);
         put_number(handles[i] & 15, 16);
+    }
+    end_line();
+    put("fcbs=");
+    for (u16 i = 0; i < sizeof fcbs; ++i) {
+        put_number(fcbs[i] >> 4, 16);
+        put_number(fcbs[i] & 15, 16);
     }
     end_line();
     put("end");

@@ -21,6 +21,7 @@ class ProbeRun:
         self.env = []
         self.envraw = None    # the block DOS gave, up to the path's zero
         self.handles = None   # its handle table, 20 bytes (FFh: closed)
+        self.fcbs = None      # drive and name of its two FCBs, 12 bytes each
 
 
 def probe_runs(result, path=PROBE_LOG):
@@ -51,6 +52,8 @@ def probe_runs(result, path=PROBE_LOG):
             runs[-1].stack = int(line[6:].split()[0])
         elif line.startswith(b"handles="):
             runs[-1].handles = bytes.fromhex(line[8:].decode())
+        elif line.startswith(b"fcbs="):
+            runs[-1].fcbs = bytes.fromhex(line[5:].decode())
         elif line.startswith(b"envraw="):
             runs[-1].envraw = bytes.fromhex(line[7:].decode())
         elif line.startswith(b"env="):

@@ -84,23 +84,37 @@ def cd_case(name, config, runs, held_as):
                       files={"\\WORK\\SUB\\VXM.cfg": config})
 
 
-# The resident part's stack (src/dos/child_resident.h), and what of it
-# must stay free for DOS and the interrupt handlers.
-RESIDENT_STACK = 160
+# The resident part's stack in the PSP (src/dos/child_resident.h), and
+# what of it must stay free for DOS and the interrupt handlers.
+RESIDENT_STACK_AT, RESIDENT_STACK = 0x68, 0x98
 RESIDENT_STACK_ROOM = 128
 
 
 def stack_case(link_map):
-    offset = link_map.symbol("__resident_end")
-
     def more(result, runs):
-        used = max(r.stack for r in runs)
-        assert 0 < used <= RESIDENT_STACK - RESIDENT_STACK_ROOM, \
-            "%d of the resident part's %d stack bytes used" % (used, RESIDENT_STACK)
+        # Each line, the first one too, starts on the part's stack.
+        for r in runs:
+            assert 0 < r.stack <= RESIDENT_STACK - RESIDENT_STACK_ROOM, \
+                "%d of the resident part's %d stack bytes used" % (r.stack, RESIDENT_STACK)
 
     return child_case("the resident part's stack leaves room", "*.MAG  one\r\n  two\r\n",
                       [" /c one", " /c two"], "resident", more=more,
-                      env={"STACKAT": "%X,%X" % (offset, RESIDENT_STACK)})
+                      env={"STACKAT": "%X,%X" % (RESIDENT_STACK_AT, RESIDENT_STACK)})
+
+
+# A blank FCB as a child finds it: the default drive, eleven spaces.
+BLANK_FCB = b"\0" + b" " * 11
+
+
+def fcb_case():
+    """The resident part's stack lies over the launcher's FCBs: each line
+    gets two blank ones, not the launcher's own (PIC.MAG) nor its stack."""
+    def more(result, runs):
+        for r in runs:
+            assert r.fcbs == BLANK_FCB * 2, "FCBs %r" % r.fcbs
+
+    return child_case("the resident part's lines get blank FCBs", "*.MAG  one\r\n  two\r\n",
+                      [" /c one", " /c two"], "resident", more=more)
 
 
 def launcher_need(link_map):
@@ -119,7 +133,7 @@ def boundary_cases(link_map):
     strings = ["COMSPEC=" + interpreter]
     lines = [" /c one", " /c two"]
     plan = link_map.section(".bss.child_plan")[1]
-    text = link_map.symbol("__resident_end") + RESIDENT_STACK + plan
+    text = link_map.symbol("__resident_end") + plan
     used = len(interpreter) + 1 + sum(len(t) + 3 for t in lines)
     env_bytes = sum(len(s) + 1 for s in strings) + 1
     keep = (((text + used + 15) & ~15) + env_bytes + 15) // 16
@@ -203,4 +217,4 @@ CASES = [
 
 
 def cases(machine, build):
-    return CASES + [stack_case(build.map)] + boundary_cases(build.map)
+    return CASES + [stack_case(build.map), fcb_case()] + boundary_cases(build.map)
