@@ -28,9 +28,9 @@ import sys
 
 from unicorn import Uc, UC_ARCH_X86, UC_MODE_16, UC_HOOK_CODE, UC_HOOK_INTR
 from unicorn.x86_const import (UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX,
-                               UC_X86_REG_DX, UC_X86_REG_SI, UC_X86_REG_DI,
+                               UC_X86_REG_DX, UC_X86_REG_SI,
                                UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES,
-                               UC_X86_REG_SS, UC_X86_REG_SP, UC_X86_REG_IP,
+                               UC_X86_REG_SS, UC_X86_REG_IP,
                                UC_X86_REG_FLAGS, UC_X86_REG_ESP)
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))

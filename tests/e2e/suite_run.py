@@ -1,8 +1,10 @@
 """Starting the command lines for real: the interpreter is the probe (or a
 small .EXE), which logs the command tail, path and environment it got."""
 
+import re
+
 from harness import Case
-from expected_texts import NOENT, NOEXEC, NOMEM, PROMPT
+from expected_texts import NOENT, NOEXEC, NOMEM
 from run_support import exe_file, floppy_image, inherited_handles, keys_report, probe_runs
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
@@ -110,6 +112,10 @@ def no_wait_after_failure(result):
     runs = probe_runs(result)
     assert [r.tail for r in runs] == [b" /c first vanish"], "starts: %r" % [r.tail for r in runs]
     assert result.file("\\BIN\\PROBE.OLD") is not None, "the probe did not rename itself"
+    # No key was polled for, read or waited for, and CON was not set up.
+    log, _ = keys_report(result)
+    assert log is not None, "no report from KEYS"
+    assert not re.search("[nARWIMmH]", log), "the keyboard was used after the failure: log %r" % log
 
 
 CASES = [
