@@ -5,6 +5,7 @@
 //   MCBS file
 
 #include "dos.h"
+#include "memory_plan.h"
 #include "platform.h"
 
 enum { walk_max = 200 };
@@ -30,16 +31,15 @@ int main(int argc, char **argv)
     i16 h = (i16)c.ax;
     u16 seg = first_mcb_segment();
     for (int i = 0; i < walk_max; ++i) {
-        u8 type = far_byte(seg, 0);
-        char t[2] = {(char)type, ' '};
+        mcb_fields m = read_mcb(seg);
+        char t[2] = {(char)m.type, ' '};
         put_hex(h, seg, ' ');
         sys_write(h, t, 2);
-        put_hex(h, far_word(seg, 1), ' ');
-        u16 size = far_word(seg, 3);
-        put_hex(h, size, '\n');
-        if (type != 'M')
+        put_hex(h, m.owner, ' ');
+        put_hex(h, m.size, '\n');
+        if (m.type != 'M')
             break;
-        seg = (u16)(seg + size + 1);
+        seg = (u16)(seg + m.size + 1);
     }
     dos_regs close = {0x3E00, (u16)h, 0, 0, 0, 0};
     dos_call(close);
