@@ -104,4 +104,22 @@ protected:
     void SetUp() override { fake_reset(); }
 };
 
+// Each start error code with the message the launcher writes for it, and
+// a code past them, which gets the last one.
+struct start_error_case {
+    const char *what;
+    int code;
+    std::string message;
+};
+
+inline const start_error_case start_error_cases[] = {
+    {"no such file", error_noent, msg::noent},
+    {"no memory", error_nomem, msg::nomem},
+    {"invalid argument", error_inval, msg::inval},
+    {"too big", error_2big, msg::too_big},
+    {"not a program", error_noexec, msg::noexec},
+    {"another error", error_other, msg::unknown_error},
+    {"a code past the others", error_other + 1, msg::unknown_error},
+};
+
 #endif

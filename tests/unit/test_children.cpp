@@ -202,26 +202,11 @@ TEST_F(children, an_overflow_gives_the_read_area_back_and_reads_on)
 
 // A failed second line: its message by error code, from the resident part
 // and from the whole launcher alike, and no more lines.
-struct failure_case {
-    const char *what;
-    int code;
-    std::string message;
-};
-
-const failure_case failure_cases[] = {
-    {"no such file", error_noent, msg::noent},
-    {"no memory", error_nomem, msg::nomem},
-    {"invalid argument", error_inval, msg::inval},
-    {"too big", error_2big, msg::too_big},
-    {"not a program", error_noexec, msg::noexec},
-    {"another error", error_other, msg::unknown_error},
-};
-
-class failure_table : public platform_table<failure_case> {};
+class failure_table : public platform_table<start_error_case> {};
 
 TEST_P(failure_table, a_failed_line_writes_its_message_either_way)
 {
-    const failure_case &c = GetParam();
+    const start_error_case &c = GetParam();
     for (bool resident : {true, false}) {
         fake_reset();
         fake().batch_refused = !resident;
@@ -233,8 +218,8 @@ TEST_P(failure_table, a_failed_line_writes_its_message_either_way)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(codes, failure_table, ::testing::ValuesIn(failure_cases),
-                         named(failure_cases));
+INSTANTIATE_TEST_SUITE_P(codes, failure_table, ::testing::ValuesIn(start_error_cases),
+                         named(start_error_cases));
 
 // COMSPEC names the interpreter relative to the current directory, and
 // the first line leaves for the root ("cd \\"): every line still starts

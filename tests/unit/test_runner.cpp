@@ -12,27 +12,11 @@ class runner : public platform_test {};
 const char *const program = "C:\\TOOLS\\VXM.COM";
 const char *const comspec = "COMSPEC=C:\\DOS\\COMMAND.COM";
 
-struct error_case {
-    const char *what;
-    int code;
-    std::string message;
-};
-
-const error_case error_cases[] = {
-    {"no such file", error_noent, msg::noent},
-    {"no memory", error_nomem, msg::nomem},
-    {"invalid argument", error_inval, msg::inval},
-    {"too big", error_2big, msg::too_big},
-    {"not a program", error_noexec, msg::noexec},
-    {"another error", error_other, msg::unknown_error},
-    {"a code past the others", error_other + 1, msg::unknown_error},
-};
-
-class run_error_table : public platform_table<error_case> {};
+class run_error_table : public platform_table<start_error_case> {};
 
 TEST_P(run_error_table, a_failed_start_is_reported_and_gives_1)
 {
-    const error_case &c = GetParam();
+    const start_error_case &c = GetParam();
     fake().env = {comspec};
     fake_add_file("C:\\DOS\\COMMAND.COM", "x");
     fake().start_results = {-1};
@@ -45,8 +29,8 @@ TEST_P(run_error_table, a_failed_start_is_reported_and_gives_1)
     EXPECT_EQ(fake().out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(codes, run_error_table, ::testing::ValuesIn(error_cases),
-                         named(error_cases));
+INSTANTIATE_TEST_SUITE_P(codes, run_error_table, ::testing::ValuesIn(start_error_cases),
+                         named(start_error_cases));
 
 // Through the driver, as DOS starts the launcher.
 int run_driver(const std::string &config, std::vector<std::string> args = {"PIC.MAG"})
