@@ -41,7 +41,8 @@ foreach(helper ${dos_helper_sources})
   string(TOUPPER ${helper_name} helper_upper)
   dos_program(${helper_upper} ${helper})
   target_link_libraries(${helper_upper} PRIVATE vxm_runtime vxm_dos_logic vxm_dos)
-  # Their shared headers (the number writer) live with the test helpers.
+  # Their shared headers (the number writer, the junk fill, the program
+  # to start) live with the test helpers.
   target_include_directories(${helper_upper} PRIVATE ${CMAKE_SOURCE_DIR}/tests/dos_helpers)
 endforeach()
 # SHOWARGS names itself with the file-name parts of the core.

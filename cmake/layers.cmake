@@ -2,7 +2,7 @@
 # objects of the layers it names, and the platform under them is the one
 # the program links (vxm_dos on DOS, vxm_native in the tests).
 #
-#   vxm_runtime    console streams, string helpers, find_byte
+#   vxm_runtime    console streams, string helpers, find_byte, the texts
 #   vxm_core       driver -> config -> run: the launcher's own logic
 #   vxm_dos_logic  pure DOS start-up logic over byte buffers (native too)
 #
