@@ -16,6 +16,8 @@
 #include "say_number.h"
 
 enum { ticks_per_day = 0x1800B0 };
+// The BIOS data area and its timer tick count, a double word.
+enum { bios_data_segment = 0x40, bios_tick_count = 0x6C };
 
 static u8 tail[128];
 
@@ -27,11 +29,11 @@ static u32 bios_ticks()
     asm volatile("pushw %%fs\n\t"
                  "movw %w1, %%fs\n\t"
                  "cli\n\t"
-                 "movl %%fs:0x6c, %0\n\t"
+                 "movl %%fs:%c2, %0\n\t"
                  "sti\n\t"
                  "popw %%fs"
                  : "=r"(t)
-                 : "r"((u16)0x40)
+                 : "r"((u16)bios_data_segment), "i"(bios_tick_count)
                  : "memory");
     return t;
 }
