@@ -51,11 +51,10 @@ start_result sys_exec_batch(const child_batch *batch)
     // Both FCBs blank, at 5Ch: the part's stack lies over the rest of
     // the PSP's FCBs and tail.
     set_exec_params(p.params, 0, 0);
-    p.params.fcb2_offset = child_fcb;
-    static_assert(child_fcb == offsetof(psp_record, fcb1), "FCB place");
-    u8 *fcb = (u8 *)&psp + child_fcb;
-    *fcb = 0;
-    __builtin_memset(fcb + 1, ' ', 11);
+    p.params.fcb2_offset = offsetof(psp_record, fcb1);
+    psp.fcb1[0] = 0;                            // the default drive
+    __builtin_memset(psp.fcb1 + 1, ' ', 11);    // a blank name
+    static_assert(child_stack == offsetof(psp_record, fcb1) + 12, "the stack lies behind the FCB");
     p.batch_source = near_offset(batch->text);
     p.batch_bytes = batch->used;
     p.env_source = near_offset(dos_environment);

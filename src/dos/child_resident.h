@@ -19,7 +19,6 @@
 // IBM PC (tests/e2e/suite_children.py checks it); the rest, 129 bytes, is
 // room for interrupt handlers.
 enum {
-    child_fcb = 0x5C,
     child_stack = 0x68,
     child_stack_bytes = 0x100 - child_stack,
     child_error_codes = 12,
