@@ -92,8 +92,8 @@ struct child_batch {
 start_result sys_exec_batch(const child_batch *batch);
 
 // Non-zero when a key is waiting; does not wait.
-i16 sys_key_available();
+i16 key_available();
 // Reads one key without echo; waits for it.
-i16 sys_read_key();
+i16 read_key();
 
 #endif

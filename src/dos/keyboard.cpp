@@ -35,7 +35,7 @@ static i16 keyboard_handle()
     return keyboard;
 }
 
-i16 sys_key_available()
+i16 key_available()
 {
     i16 h = keyboard_handle();
     bool console = h == use_stdin;
@@ -46,7 +46,7 @@ i16 sys_key_available()
     return (console || ok) && (r.ax & 0xFF) == 0xFF;
 }
 
-i16 sys_read_key()
+i16 read_key()
 {
     i16 h = keyboard_handle();
     // A raw read of one byte from CON, or 07h, which returns the key in AL.

@@ -298,8 +298,8 @@ namespace {
 // key, the rest dropped.
 void drain_keys()
 {
-    while (sys_key_available())
-        sys_read_key();
+    while (key_available())
+        read_key();
 }
 
 void batch_key_wait(const child_batch *batch)
@@ -307,7 +307,7 @@ void batch_key_wait(const child_batch *batch)
     drain_keys();
     out_stdout(batch->texts[batch_key_prompt]);
     out_flush();
-    while (!sys_key_available()) {
+    while (!key_available()) {
     }
     drain_keys();
 }
@@ -355,7 +355,7 @@ start_result sys_exec_batch(const child_batch *batch)
     throw fake_overlay_exit{status};
 }
 
-i16 sys_key_available()
+i16 key_available()
 {
     ++state.polls;
     bool later = state.later_read < (int)state.later_keys.size() &&
@@ -365,7 +365,7 @@ i16 sys_key_available()
     return state.keys_read < (int)state.keys.size() || later;
 }
 
-i16 sys_read_key()
+i16 read_key()
 {
     state.events.push_back("key");
     if (state.keys_read < (int)state.keys.size())

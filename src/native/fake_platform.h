@@ -74,7 +74,7 @@ struct fake_state {
     // Every path the program search asked about, in order.
     std::vector<std::string> probes;
     // Keys that come later: {poll, key} is waiting from that call of
-    // sys_key_available on (every call counts); a read before then waits for
+    // key_available on (every call counts); a read before then waits for
     // it. They follow the keys above.
     std::vector<std::pair<int, int>> later_keys;
     int later_read = 0;

@@ -58,8 +58,8 @@ i16 run_command(const char **list)
 
 static void drain_keys()
 {
-    while (sys_key_available())
-        sys_read_key();
+    while (key_available())
+        read_key();
 }
 
 void wait_for_key()
@@ -67,7 +67,7 @@ void wait_for_key()
     drain_keys();
     out_stdout(text_key_prompt);
     out_flush();
-    while (!sys_key_available()) {
+    while (!key_available()) {
     }
     drain_keys();
 }
