@@ -152,7 +152,9 @@ def hole_outcome(kind, result):
     listed = b"view PIC.MAG" in out if kind == "start" else b"xx" in out
     if result.status == 0 and listed and b"chain=ok" in out:
         return "started"
-    if result.status == 1 and b"chain=ok" in out:
+    # Just above the file's size DOS itself may refuse the load (HOLE's
+    # status 252): the launcher does not start there either.
+    if result.status in (1, 252) and b"chain=ok" in out:
         return "refused"
     raise RuntimeError("%s: status %r, %r" % (result.name, result.raw_status, out))
 

@@ -82,6 +82,11 @@ struct child_batch {
     u8 text[batch_text_size];
 };
 
+// Memory for child mode's batch, taken from the free memory above the
+// program's own storage once the read area has been given back; null
+// when there is no room. It stays the program's to its end.
+child_batch *sys_batch_area();
+
 // Runs the lines of batch as children, in order and each waited for, from
 // a small resident part in place of the launcher; then the key wait
 // (drain, prompt, a key, drain) when wait_at_end asks for it, and ends the

@@ -1,9 +1,10 @@
 // The $ macros of command-line tokens, expanded in place.
 
 #include "config.h"
+#include "scratch.h"
 
-enum { token_scratch_size = 256 };
-unzeroed(token_scratch) static char token_scratch[token_scratch_size];
+unzeroed(scratch) scratch_storage scratch;
+static char *const token_scratch = scratch.token;
 
 // Output within the room: written bytes plus the terminator must fit.
 struct expansion {

@@ -28,7 +28,7 @@ enum {
 // What the resident part needs, filled before it is entered and read
 // through BP where the part moves it, right behind its texts.
 struct __attribute__((packed)) child_plan_record {
-    u16 batch_source;      // the batch text in .bss
+    u16 batch_source;      // the batch text, above the program
     u16 batch_bytes;
     u16 env_source;        // the environment strings, closing empty one included
     u16 env_bytes;         // moved to the paragraph above the batch

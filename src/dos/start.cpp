@@ -202,6 +202,16 @@ void sys_drop_read_area()
     read_area_bytes = 0;
 }
 
+// The batch right above the program's own memory, where the read area
+// lay, as far as our segment reaches.
+child_batch *sys_batch_area()
+{
+    u16 paragraphs = (u16)(kept_paragraphs + paragraphs_for(sizeof(child_batch)));
+    if (paragraphs > 0x1000 || !resize_memory(&paragraphs))
+        return 0;
+    return (child_batch *)(unsigned long)(kept_paragraphs * 16u);
+}
+
 // Written while the start-up runs: zeroed storage, which never lies over
 // its code (com.ld).
 static char tail_text[command_tail_max + 2];

@@ -206,6 +206,15 @@ u8 *sys_read_area(u16 *size)
     return read_area.data();
 }
 
+child_batch *sys_batch_area()
+{
+    static child_batch area;
+    if (state.batch_area_fails || state.read_area_held)
+        return nullptr;
+    memset(&area, fake_poison, sizeof area);
+    return &area;
+}
+
 void sys_drop_read_area()
 {
     memset(read_area.data(), fake_junk, read_area.size());

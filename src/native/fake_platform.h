@@ -42,6 +42,9 @@ struct fake_state {
     // still held (fake_start).
     int read_area_bytes = 0x7E00;
     bool read_area_held = false;
+    // sys_batch_area finds no room; it finds none either while the read
+    // area is held, whose memory the batch takes on DOS.
+    bool batch_area_fails = false;
     // Program starts: each returns the next scripted status (default 0);
     // a status of -1 fails with the matching error code (default
     // error_noent).

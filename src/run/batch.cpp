@@ -6,13 +6,12 @@
 
 #include "config.h"
 #include "run.h"
-#include "run_storage.h"
 #include "runtime.h"
 #include "texts.h"
 
-unzeroed(batch) run_storage run_store;
-// Its counts are set before a line goes in.
-static child_batch &batch = run_store.batch;
+// The batch being filled, in memory the platform gives; its counts are
+// set before a line goes in.
+static child_batch *batch_at;
 
 // A line takes at least 6 bytes (flag, count, " /c", CR): the count of
 // lines cannot pass its byte. An empty batch holds the path and the
@@ -23,6 +22,7 @@ static_assert(path_buffer_size + 1 + tail_size <= batch_text_size, "any line fit
 // Appends n bytes of data; false when they do not fit.
 static bool put(const void *data, u16 n)
 {
+    child_batch &batch = *batch_at;
     if (n > batch_text_size - batch.used)
         return false;
     u8 *out = batch.text + batch.used;
@@ -40,7 +40,7 @@ static bool put_line(u8 bad_character, const char *const *list)
     build_tail(line + 1, list);
     if (!put(line, (u16)(line[1] + 3)))
         return false;
-    ++batch.lines;
+    ++batch_at->lines;
     return true;
 }
 
@@ -48,6 +48,7 @@ static bool put_line(u8 bad_character, const char *const *list)
 // them; 0, or 1 after a start failed.
 static i16 run_batch_here()
 {
+    const child_batch &batch = *batch_at;
     const u8 *line = batch.text + batch.first_line;
     for (u8 n = batch.lines; n != 0; --n) {
         if (line[0] != 0)
@@ -66,6 +67,15 @@ static i16 run_batch_here()
 i16 run_children(const char **list, text_stream *config, i16 *indented)
 {
     list[1] = text_switch_c;   // the tails start with it
+    // The batch goes where the stream read into: the rest of the entry is
+    // read through the stream's own block.
+    stream_release(config);
+    batch_at = sys_batch_area();
+    if (batch_at == 0) {
+        report_run_error(error_nomem);
+        return 1;
+    }
+    child_batch &batch = *batch_at;
     // Every line starts the same interpreter: one search serves them all,
     // whatever directory a line leaves behind.
     start_result error = resolve_program(interpreter_name, (char *)batch.text);
@@ -103,9 +113,7 @@ i16 run_children(const char **list, text_stream *config, i16 *indented)
             }
         }
         // Otherwise the whole launcher stays and runs the entry a batch at
-        // a time, the line that did not fit first in the next one; the
-        // lines beside it get the memory the stream read into.
-        stream_release(config);
+        // a time, the line that did not fit first in the next one.
         if (run_batch_here() != 0)
             return 1;
         if (whole)

@@ -3,7 +3,7 @@
 #include "config.h"
 #include "platform.h"
 #include "run.h"
-#include "run_storage.h"
+#include "scratch.h"
 #include "streams.h"
 
 enum { environment_max = 8192 };
@@ -219,7 +219,7 @@ static start_result search(path_builder &found, const char *program)
 
 // In static storage: its fields are reached by fixed addresses, and it
 // takes no stack while the program runs.
-static path_builder &found = run_store.search.found;
+static path_builder &found = scratch.found;
 
 start_result resolve_program(const char *program, char *full)
 {

@@ -74,6 +74,17 @@ TEST_F(children, no_interpreter_stops_before_any_batch)
     EXPECT_EQ(shown(fake().err), shown(msg::noent));
 }
 
+// No room above the launcher for the batch: the no-memory message before
+// any line starts.
+TEST_F(children, no_room_for_the_batch_stops_before_any_line)
+{
+    fake().batch_area_fails = true;
+    EXPECT_EQ(run("*.MAG  one\n  two\n"), 1);
+    EXPECT_EQ(fake().batches, 0);
+    EXPECT_TRUE(fake().starts.empty());
+    EXPECT_EQ(shown(fake().err), shown(msg::nomem));
+}
+
 // A lead byte as the last byte of the file: the message is held with its
 // line and written between the start before it and its own.
 TEST_F(children, the_bad_character_message_is_written_just_before_its_line)
