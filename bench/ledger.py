@@ -21,7 +21,9 @@ import profile
 # What stands in for a switch taken out, where nothing at all would not
 # make a program worth comparing.
 STAND_INS = {"-Oz": "-Os"}
-ATTRIBUTE = re.compile(r"^\s*(no_inline|force_inline|unzeroed)\((\w+)\)", re.M)
+DEVICE = re.compile(r"\b(no_inline|force_inline|unzeroed|fast_path)\((\w+)\)")
+# What is no use of a device: comments, and preprocessor lines (the macros).
+NOT_CODE = re.compile(r"//.*|^\s*#.*", re.M)
 # The runs whose instructions are counted: entries of the configuration.
 RUNS = {"start": 1, "scan": 1000}
 
@@ -50,7 +52,8 @@ def attributes(source):
     for path in glob.glob(os.path.join(source, "src", "**", "*.*"), recursive=True) + glob.glob(
             os.path.join(source, "include", "*.h")):
         with open(path, encoding="utf-8") as f:
-            out += [(kind, name, path) for kind, name in ATTRIBUTE.findall(f.read())]
+            out += [(kind, name, path) for kind, name in
+                    DEVICE.findall(NOT_CODE.sub("", f.read()))]
     return out
 
 

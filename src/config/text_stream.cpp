@@ -140,8 +140,7 @@ void stream_skip_line(text_stream *s)
 
 // Bytes 0x21 to 0x80 only ever go on a token: no blank, line feed,
 // carriage return or lead byte is among them. In bytes: in the DOS build
-// the widened form costs two moves a byte of the copy below (0.5% of a
-// scan's instructions).
+// the widened form costs two moves a byte of the copy below.
 static bool is_plain(u8 c)
 {
     return (u8)(c - 0x21) < 0x60;
@@ -161,11 +160,10 @@ force_inline(copy_whole) inline static u16 copy_whole(char *out, const u8 *p, u1
     const u8 *stop = p + n;
     // Four bytes at a time while all four are 0x21 to 0x7F: adding 0x5F
     // sets the top bit of exactly those bytes below 0x80 that are 0x21 or
-    // more (a carry only comes from a byte that fails anyway). Finding the
-    // last of 10,000 entries takes 4.3% less time with it in DOSBox at
-    // fixed cycles (689 -> 659 ms) and 2.5% fewer instructions natively,
-    // for 53 bytes of VXM.COM.
-    for (u16 dwords = (u16)(n / 4); dwords != 0; --dwords) {
+    // more (a carry only comes from a byte that fails anyway). Fewer steps
+    // over the long tokens of a scan, for more code; off, the byte loop
+    // below copies them all.
+    for (u16 dwords = fast_path(dword_copy) ? (u16)(n / 4) : 0; dwords != 0; --dwords) {
         u32 x;
         __builtin_memcpy(&x, q, 4);
         u32 failing = ~((x + 0x5F5F5F5Fu) & ~x) & 0x80808080u;

@@ -14,10 +14,10 @@
 // and the FCB services, which would write there, are never called from
 // then on; load-and-execute points DOS's transfer area at the child's
 // PSP). Below it, at 5Ch, the blank FCB that both of the load's FCB
-// pointers name. Load-and-execute and the interrupts around it write 23
-// bytes of the stack in DOSBox 0.74 and in DOSBox-X as a PC-98 and as an
-// IBM PC (tests/e2e/suite_children.py checks it); the rest, 129 bytes, is
-// room for interrupt handlers.
+// pointers name. Load-and-execute and the interrupts around it write a
+// small part of the stack in DOSBox 0.74 and in DOSBox-X as a PC-98 and as
+// an IBM PC (tests/e2e/suite_children.py checks it, bench/memory.py
+// measures it); the rest is room for interrupt handlers.
 enum {
     child_stack = 0x68,
     child_stack_bytes = 0x100 - child_stack,

@@ -31,9 +31,9 @@ extern "C" overlay_plan_record overlay_plan;
 extern "C" const u8 overlay_resident_start[], overlay_resident_end[];
 // Its stack, above the parameters it moves behind itself; the path lies
 // right above the stack's top (an absolute symbol of the code). Load-and-
-// execute and the interrupts around it write 23 bytes of it in DOSBox 0.74
-// and in DOSBox-X as a PC-98 and as an IBM PC (tests/e2e/suite_run.py
-// checks it); the rest, 137 bytes, is room for interrupt handlers.
+// execute and the interrupts around it write a small part of it in DOSBox
+// 0.74 and in DOSBox-X as a PC-98 and as an IBM PC (tests/e2e/suite_run.py
+// checks it); the rest is room for interrupt handlers.
 enum { overlay_stack_bytes = 160 };
 extern "C" const u8 overlay_stack_top[];
 // Copies the resident code to 100h and jumps into it.

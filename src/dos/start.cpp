@@ -13,9 +13,9 @@ int main(int argc, char **argv);
 
 // The stack: the launcher's deepest use, measured by the probe in DOSBox
 // 0.74 and in DOSBox-X as a PC-98 and as an IBM PC (tests/e2e, which
-// checks it, and bench/memory.py), is under 700 bytes, at the start of a
-// child; at least 256 bytes above it are room for DOS and the interrupt
-// handlers that run on it.
+// checks it, and bench/memory.py, which gives the figure), comes at the
+// start of a child; the rest is room for DOS and the interrupt handlers
+// that run on it.
 #define STACK_BYTES 960
 #define STRING(x) #x
 #define STRING_OF(x) STRING(x)

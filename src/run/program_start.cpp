@@ -195,8 +195,8 @@ static bool find_program(path_builder &p, const char *name)
 }
 
 // The tail is built once the program is found. Compiled into its caller,
-// whose frame then holds it during the search too: 72 bytes of image less
-// for 24 bytes more stack while the search runs.
+// whose frame then holds it during the search too: a smaller image for a
+// little more stack while the search runs.
 static start_result start_with_tail(u8 mode, const char *path,
                                     const char *const *args, u8 *status)
 {
