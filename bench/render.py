@@ -20,16 +20,16 @@ NOISE_BYTES = 4
 NOISE_SHARE = 0.001
 
 
-def held(r, name):
-    return next(x["held"] for x in r["memory"]["rows"] if x["name"] == name)
+def held(name):
+    return lambda r: next(x["held"] for x in r["memory"]["rows"] if x["name"] == name)
 
 
-def ratios(r, floor, *entries):
-    return [x["ratio"][floor] for x in r["scan"]["rows"] if x["entries"] in entries]
+def ratios(floor, *entries):
+    return lambda r: [x["ratio"][floor] for x in r["scan"]["rows"] if x["entries"] in entries]
 
 
-def native(r, key):
-    return [x[key] for x in r["native"]]
+def native(key):
+    return lambda r: [x[key] for x in r["native"]]
 
 
 # The table of figures: what is measured, its value(s) from the results,
@@ -40,36 +40,32 @@ FIGURES = [
      lambda r: ("at most", r["size"]["limit"])),
     ("memory free that the start needs, default environment, bytes",
      lambda r: r["memory"]["start_need"], ("at most", 14336)),
-    ("memory free that a child run of two lines needs, bytes",
-     lambda r: r["memory"]["child_need"], None),
-    ("memory held while a program runs, overlay, bytes", lambda r: held(r, "overlay"),
-     ("at most", 640)),
+    ("memory free that a child run of two lines needs, bytes", lambda r: r["memory"]["child_need"], None),
+    ("memory held while a program runs, overlay, bytes", held("overlay"), ("at most", 640)),
     ("the largest program that can still start then, bytes",
      lambda r: r["memory"]["largest"]["overlay"], None),
-    ("memory held, child mode, 2 command lines, bytes",
-     lambda r: held(r, "child, 2 command lines"), ("at most", 1024)),
+    ("memory held, child mode, 2 command lines, bytes", held("child, 2 command lines"),
+     ("at most", 1024)),
     ("the largest program that can still start then, bytes",
      lambda r: r["memory"]["largest"]["child"], None),
     ("memory held, child mode, 10 / 50 command lines, bytes", lambda r: [
-        held(r, "child, %d command lines" % k) for k in (10, 50)], None),
+        held("child, %d command lines" % k)(r) for k in (10, 50)], None),
     ("memory held, child mode, lines that overflow the batch, bytes",
-     lambda r: held(r, "child, 12 lines that overflow the batch (whole launcher)"), None),
+     held("child, 12 lines that overflow the batch (whole launcher)"), None),
     ("`VXM -t` finding the last of 100 entries, against the tight floor",
-     lambda r: ratios(r, "tight", 100), ("at most", 1.9)),
-    ("the same, 10,000 entries", lambda r: ratios(r, "tight", 10000), ("at most", 1.5)),
-    ("the same, 1,000 entries", lambda r: ratios(r, "tight", 1000), None),
+     ratios("tight", 100), ("at most", 1.9)),
+    ("the same, 10,000 entries", ratios("tight", 10000), ("at most", 1.5)),
+    ("the same, 1,000 entries", ratios("tight", 1000), None),
     ("the same against the tight floor in 32 KiB blocks, 100 / 1,000 / 10,000 entries",
-     lambda r: ratios(r, "tight_32k", 100, 1000, 10000), None),
-    ("the same against the C-loop floor", lambda r: ratios(r, "floor", 100, 1000, 10000),
-     ("at most", 2.0)),
+     ratios("tight_32k", 100, 1000, 10000), None),
+    ("the same against the C-loop floor", ratios("floor", 100, 1000, 10000), ("at most", 2.0)),
     ("a start on a one-entry configuration beyond a program that reads an empty file, "
      "emulated cycles", lambda r: r["scan"]["start_cycles"], None),
-    ("native scan of 10,000 / 100,000 / 1,000,000 entries, MB/s",
-     lambda r: native(r, "mb_per_s"), None),
+    ("native scan of 10,000 / 100,000 / 1,000,000 entries, MB/s", native("mb_per_s"), None),
     ("its slowest rate against its fastest (linear when near 1)",
-     lambda r: min(native(r, "mb_per_s")) / max(native(r, "mb_per_s")), ("at least", 0.8)),
+     lambda r: min(native("mb_per_s")(r)) / max(native("mb_per_s")(r)), ("at least", 0.8)),
     ("its memory beside the file, most less least, KiB (constant when small)",
-     lambda r: max(native(r, "beside_kib")) - min(native(r, "beside_kib")), ("at most", 256)),
+     lambda r: max(native("beside_kib")(r)) - min(native("beside_kib")(r)), ("at most", 256)),
 ]
 
 
@@ -105,6 +101,11 @@ def figures(res):
     return table(["measure", "result", "goal", "met"], rows)
 
 
+def part(title, lines, note=None):
+    """A part of results.md: its title, a note, its table."""
+    return ["### " + title, ""] + ([note, ""] if note else []) + lines + [""]
+
+
 def ledger_part(led):
     base, runs = led["base"], led["runs"]
     rows = []
@@ -118,15 +119,15 @@ def ledger_part(led):
         rows.append(("`%s`" % r["name"], r["kind"], number(r["without"]["bytes"]),
                      number(r["saves_bytes"]), " / ".join(number(saves[k]) for k in runs),
                      "**below the noise**" if noise else "buys its place"))
-    return ["### What each size and speed device buys", "",
-            "`VXM.COM` with one device turned off, against %s bytes and %s instructions of "
-            "`VXM -t` on %s entries (%s) with all of them. Below the noise: at most %d bytes "
-            "and under %.1f%% of the instructions of each run." % (
-                number(base["bytes"]), " / ".join(number(base["instructions"][k]) for k in runs),
-                " / ".join(number(e) for e in runs.values()), " / ".join(runs), NOISE_BYTES,
-                NOISE_SHARE * 100), ""] + table(
+    return part("What each size and speed device buys", table(
         ["device", "kind", "bytes without it", "bytes it saves",
-         "instructions it saves, %s" % " / ".join(runs), "verdict"], rows) + [""]
+         "instructions it saves, %s" % " / ".join(runs), "verdict"], rows),
+        "`VXM.COM` with one device turned off, against %s bytes and %s instructions of "
+        "`VXM -t` on %s entries (%s) with all of them. Below the noise: at most %d bytes "
+        "and under %.1f%% of the instructions of each run." % (
+            number(base["bytes"]), " / ".join(number(base["instructions"][k]) for k in runs),
+            " / ".join(number(e) for e in runs.values()), " / ".join(runs), NOISE_BYTES,
+            NOISE_SHARE * 100))
 
 
 def scalars(d, prefix=""):
@@ -152,36 +153,35 @@ def cell(v):
     return number(v)
 
 
-def rows_table(rows, keys):
+def rows_table(rows, keys=None):
+    keys = keys or list(rows[0])
     return table(keys, [[cell(r[k]) for k in keys] for r in rows])
+
+
+# The scan's ratios: a column for each floor.
+RATIOS = {"VXM / C-loop floor": "floor", "VXM / tight floor": "tight",
+          "VXM / tight floor, 32 KiB": "tight_32k"}
 
 
 def markdown(res):
     out = ["## Benchmark", ""] + figures(res) + [""]
+    mem, scan = res.get("memory"), res.get("scan")
     if res.get("ledger"):
         out += ledger_part(res["ledger"])
-    if res.get("memory"):
-        out += ["### Memory held while a program runs, bytes (`bench/memory.py`)", ""]
-        out += rows_table(res["memory"]["rows"], ["name", "free", "held", "psp_above"])
-        out += ["", "### Memory: the other figures, bytes", ""]
-        out += table(["figure", "value"], scalars(res["memory"])) + [""]
-    if res.get("scan"):
-        scan = res["scan"]
-        out += ["### Entry scan in DOSBox, ms per run (`bench/dos_scan.py`)", ""]
-        out += rows_table(scan["rows"], ["name", "entries", "bytes", "patterns", "vxm", "floor",
-                                         "tight", "tight_32k"])
-        out += ["", "### Entry scan: ratios, start taken off both sides", ""]
-        out += table(["configuration", "VXM / C-loop floor", "VXM / tight floor",
-                      "VXM / tight floor, 32 KiB"],
-                     [[r["name"]] + [number(r["ratio"][k]) for k in ("floor", "tight",
-                                                                     "tight_32k")]
-                      for r in scan["rows"]])
-        out += ["", "### Entry scan: the other figures", ""]
-        out += table(["figure", "value"], scalars(scan)) + [""]
+    if mem:
+        out += part("Memory held while a program runs, bytes (`bench/memory.py`)",
+                    rows_table(mem["rows"], ["name", "free", "held", "psp_above"]))
+        out += part("Memory: the other figures, bytes", table(["figure", "value"], scalars(mem)))
+    if scan:
+        out += part("Entry scan in DOSBox, ms per run (`bench/dos_scan.py`)", rows_table(
+            scan["rows"], ["name", "entries", "bytes", "patterns", "vxm"] + list(RATIOS.values())))
+        out += part("Entry scan: ratios, start taken off both sides", rows_table(
+            [dict({"configuration": r["name"]}, **{h: r["ratio"][k] for h, k in RATIOS.items()})
+             for r in scan["rows"]]))
+        out += part("Entry scan: the other figures", table(["figure", "value"], scalars(scan)))
         out += ["**Problem:** " + p + "\n" for p in scan["problems"]]
     if res.get("native"):
-        out += ["### Entry scan in the native build", ""]
-        out += rows_table(res["native"], list(res["native"][0])) + [""]
+        out += part("Entry scan in the native build", rows_table(res["native"]))
     return "\n".join(out)
 
 
