@@ -21,6 +21,7 @@ import gen_config
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from harness import machine, read_file  # noqa: E402
+from harness.run_suite import write_bytes  # noqa: E402
 
 # One BIOS tick: 65536 periods of the 1.193182 MHz timer.
 TICK_MS = 65536 / 1193.182
@@ -83,20 +84,16 @@ def measure(build_dir, sizes, min_ticks, cycles, breakdown):
     """Times every configuration; the configuration of breakdown entries
     (one of sizes) is measured once more with its lines passed over."""
     files = configurations(sizes, breakdown)
-    work = tempfile.mkdtemp(prefix="vxm-bench-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="vxm-bench-") as work:
         c, y = os.path.join(work, "c"), os.path.join(work, "y")
         os.makedirs(os.path.join(y, "OUT"))
-        for helper in ("TICK.COM", "FLOOR.COM", "TFLOOR.COM"):
-            shutil.copyfile(os.path.join(build_dir, helper), os.path.join(y, helper))
         for name, data in files + [("EMPTY", b"")]:
-            os.makedirs(os.path.join(c, name))
-            with open(os.path.join(c, name, "VXM.CFG"), "wb") as f:
-                f.write(data)
-        shutil.copyfile(os.path.join(build_dir, "VXM.COM"), os.path.join(c, "VXM.COM"))
-        with open(os.path.join(y, "BENCH.BAT"), "wb") as f:
-            f.write(("\r\n".join(batch([n for n, _ in files], min_ticks, "N%d" % breakdown))
-                     + "\r\n").encode("ascii"))
+            write_bytes(os.path.join(c, name, "VXM.CFG"), data)
+        for drive, program in [(y, "TICK.COM"), (y, "FLOOR.COM"), (y, "TFLOOR.COM"),
+                               (c, "VXM.COM")]:
+            shutil.copyfile(os.path.join(build_dir, program), os.path.join(drive, program))
+        write_bytes(os.path.join(y, "BENCH.BAT"), "\r\n".join(
+            batch([n for n, _ in files], min_ticks, "N%d" % breakdown)) + "\r\n")
         measurements = len(FLOORS) + 1 + len(PROGRAMS) * len(files)
         outcome = machine("dosbox", build_dir).run(
             work, ["mount c c", "mount y y", "y:", "call Y:\\BENCH.BAT"],
@@ -107,8 +104,6 @@ def measure(build_dir, sizes, min_ticks, cycles, breakdown):
                                % (outcome.problem or "out of time"))
         return collect(y, files, dict(cycles=cycles, min_ticks=min_ticks, tick_ms=TICK_MS,
                                       breakdown=breakdown))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def collect(y, files, out):
@@ -125,39 +120,40 @@ def collect(y, files, out):
                 problems.append("%s: %s did not write %r" % (name, k, expected))
             row[k] = timing(y, "T%d%d.TXT" % (p, i), problems)
         # One entry leaves the floors next to nothing once their start is off.
-        row["ratio"] = {k: None if row["entries"] == 1 else derived(
-            lambda: (row["vxm"]["ms"] - out["start"][k]["ms"])
-            / (row[k]["ms"] - out["start"][k]["ms"])) for k in FLOORS}
+        row["ratio"] = {k: None if row["entries"] == 1 else per(
+            span(row["vxm"], out["start"][k]), span(row[k], out["start"][k])) for k in FLOORS}
         out["rows"].append(row)
     out.update(breakdown(out))
     return out
 
 
-def derived(f):
-    """f(), or None when a timing it needs is missing."""
-    try:
-        return f()
-    except TypeError:
-        return None
+def span(a, b):
+    """ms from timing b to timing a; None when one is missing."""
+    return None if a is None or b is None else a["ms"] - b["ms"]
+
+
+def per(x, n):
+    """x / n; None when one is missing."""
+    return None if x is None or n is None else x / n
 
 
 def breakdown(out):
     """Emulated cycles of each part of the scan, from the timings."""
     rows = {r["name"]: r for r in out["rows"]}
-    full = rows["N%d" % out["breakdown"]]
-    passed, one, start = rows["PASS"], rows["N1"], out["start"]["floor"]
-    ms = lambda t: t["ms"]
-    cycles = lambda x: x * out["cycles"]
+    full, passed, one = rows["N%d" % out["breakdown"]], rows["PASS"], rows["N1"]
+    start = out["start"]["floor"]
+    patterns = full["patterns"] - passed["patterns"]
+
+    def cycles(a, b):
+        d = span(a, b)
+        return None if d is None else d * out["cycles"]
     return {
-        "passed_byte_cycles": derived(lambda: cycles(ms(passed["vxm"]) - ms(one["vxm"]))
-                                      / (passed["bytes"] - one["bytes"])),
-        "floor_byte_cycles": derived(lambda: cycles(ms(passed["floor"]) - ms(start))
-                                     / passed["bytes"]),
-        "read_byte_cycles": derived(lambda: cycles(ms(out["reads"]) - ms(start)) / full["bytes"]),
-        "pattern_lines": full["patterns"] - passed["patterns"],
-        "pattern_line_cycles": derived(lambda: cycles(ms(full["vxm"]) - ms(passed["vxm"]))
-                                       / (full["patterns"] - passed["patterns"])),
-        "pattern_share": derived(lambda: (ms(full["vxm"]) - ms(passed["vxm"]))
-                                 / (ms(full["vxm"]) - ms(start))),
-        "start_cycles": derived(lambda: cycles(ms(one["vxm"]) - ms(start))),
+        "passed_byte_cycles": per(cycles(passed["vxm"], one["vxm"]),
+                                  passed["bytes"] - one["bytes"]),
+        "floor_byte_cycles": per(cycles(passed["floor"], start), passed["bytes"]),
+        "read_byte_cycles": per(cycles(out["reads"], start), full["bytes"]),
+        "pattern_lines": patterns,
+        "pattern_line_cycles": per(cycles(full["vxm"], passed["vxm"]), patterns),
+        "pattern_share": per(span(full["vxm"], passed["vxm"]), span(full["vxm"], start)),
+        "start_cycles": cycles(one["vxm"], start),
     }

@@ -9,7 +9,6 @@ unzeroed(name) of include/tuning.h, which -DVXM_OFF_name=1 turns off.
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,6 +16,9 @@ from concurrent.futures import ThreadPoolExecutor
 
 import gen_config
 import profile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness.run_suite import write_bytes  # noqa: E402
 
 # What stands in for a switch taken out, where nothing at all would not
 # make a program worth comparing.
@@ -57,8 +59,9 @@ def attributes(source):
     return out
 
 
-def instructions(image_path, configs):
-    """Instructions of 'VXM -t' in each configuration's directory."""
+def image_figures(image_path, configs):
+    """Bytes of an image, and the instructions of 'VXM -t' in each
+    configuration's directory."""
     with open(image_path, "rb") as f:
         image = f.read()
     out = {}
@@ -67,7 +70,7 @@ def instructions(image_path, configs):
         if dos.status != 0 or b"zzview" not in dos.out[1]:
             raise RuntimeError("%s: the profiled run failed (status %r)" % (image_path, dos.status))
         out[run] = sum(counts.values())
-    return out
+    return {"bytes": len(image), "instructions": out}
 
 
 def variant(source, work, index, flags, configs):
@@ -82,31 +85,22 @@ def variant(source, work, index, flags, configs):
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     done = subprocess.run(["cmake", "--build", d, "-j", "2", "--target", "VXM"],
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    image = os.path.join(d, "VXM.COM")
-    if done.returncode != 0:
-        return None
-    return dict(bytes=os.path.getsize(image), instructions=instructions(image, configs))
+    return None if done.returncode else image_figures(os.path.join(d, "VXM.COM"), configs)
 
 
 def measure(source, build_dir, jobs):
     """The build's own figures, and each device's: what VXM.COM is without
     it, and what it saves (bytes, instructions; negative: it costs)."""
-    work = tempfile.mkdtemp(prefix="vxm-ledger-")
-    try:
-        configs = {}
+    with tempfile.TemporaryDirectory(prefix="vxm-ledger-") as work:
+        configs = {run: os.path.join(work, run) for run in RUNS}
         for run, entries in RUNS.items():
-            configs[run] = os.path.join(work, run)
-            os.makedirs(configs[run])
-            with open(os.path.join(configs[run], "VXM.CFG"), "wb") as f:
-                f.write(gen_config.make_config(entries, wait_lines=False))
-        image = os.path.join(build_dir, "VXM.COM")
-        base = dict(bytes=os.path.getsize(image), instructions=instructions(image, configs))
+            write_bytes(os.path.join(configs[run], "VXM.CFG"),
+                        gen_config.make_config(entries, wait_lines=False))
+        base = image_figures(os.path.join(build_dir, "VXM.COM"), configs)
         listed = devices(source, dos_cache(build_dir))
         with ThreadPoolExecutor(jobs) as pool:
             built = list(pool.map(lambda i: variant(source, work, i, listed[i][2], configs),
                                   range(len(listed))))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     rows = []
     for (kind, name, _), v in zip(listed, built):
         row = {"kind": kind, "name": name, "without": v}

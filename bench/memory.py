@@ -37,12 +37,9 @@ TWO_LINES = "*.MAG  view\r\n  again\r\n"
 
 def run_cases(build_dir, cases):
     """Runs the cases in one DOSBox start; a Result for each, with the
-    probe's runs."""
-    def read_runs(result):
-        result.runs = probe_runs(result)
-
-    results = run_on(DOSBox074(build_dir), cases, each=read_runs, limit=60 + len(cases))
-    # A hung case spoils the figures.
+    probe's runs. A hung case spoils the figures."""
+    results = run_on(DOSBox074(build_dir), cases, limit=60 + len(cases),
+                     each=lambda r: setattr(r, "runs", probe_runs(r)))
     stopped = {i: r.stopped for i, r in enumerate(results) if r.stopped}
     if stopped:
         raise RuntimeError("DOSBox did not finish: %s" % stopped)
@@ -64,11 +61,11 @@ def held_cases(link_map):
     search_programs = dict(PROGRAMS, **{"\\BIN\\SUB\\COMMAND.COM": "PROBE"})
     lines = lambda n: "*.MAG  view\r\n" + "".join("  again%d\r\n" % i for i in range(1, n))
     beside = lambda config: {"\\TOOLS\\VXM.cfg": config}
+    alone = lambda name, env: Case(name, tail=" /c view", run=PROBE, env=env,
+                                   programs={"\\BIN\\PROBE.COM": "PROBE"})
     return [
-        (None, Case("alone", tail=" /c view", run=PROBE, programs={"\\BIN\\PROBE.COM": "PROBE"},
-                    env={"COMSPEC": PROBE})),
-        (None, Case("default environment", tail=" /c view", run=PROBE,
-                    programs={"\\BIN\\PROBE.COM": "PROBE"})),
+        (None, alone("alone", {"COMSPEC": PROBE})),
+        (None, alone("default environment", {})),
         (None, launcher("overlay", "*.MAG  view\r\n")),
         ("resident", launcher("child, 2 command lines", lines(2), resident)),
         ("resident", launcher("child, 10 command lines", lines(10), resident)),
@@ -112,7 +109,7 @@ def held(build_dir, link_map):
                          for run in r.runs if run.stack is not None)
                for kind in ("resident", "whole")}
     return {"alone_free": alone * 16, "rows": rows, "deepest_stack": deepest,
-            "env": results[1].runs[0].env}
+            "environment": results[1].runs[0].env}
 
 
 def exe_case(kind, min_alloc):
@@ -187,15 +184,13 @@ def measure(build_dir):
     out = held(build_dir, link_map)
     # Below the file's own size DOS cannot load it whole: no start to judge.
     loads = (os.path.getsize(os.path.join(build_dir, "VXM.COM")) + 0x100 + 15) // 16
-    env = out.pop("env")
-    need = search(build_dir, lambda kind, v: hole_case(kind, env, v), hole_outcome,
+    need = search(build_dir, lambda kind, v: hole_case(kind, out["environment"], v), hole_outcome,
                   {(k, ("refused",)): [loads, 0x1000] for k in ("start", "child")})
     started, status_2 = ("started",), ("started", "ended with 2")
     bounds = {(k, started): [0x100, 0xA000] for k in ("alone", "overlay", "child")}
     bounds[("overlay", status_2)] = [0x100, 0xA000]
     largest = search(build_dir, exe_case, exe_outcome, bounds)
     out.update(
-        environment=env,
         start_need=(need[("start", ("refused",))] + 1) * 16,
         child_need=(need[("child", ("refused",))] + 1) * 16,
         largest={k: largest[(k, started)] * 16 for k in ("alone", "overlay", "child")},

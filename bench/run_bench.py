@@ -18,13 +18,14 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, ROOT]
 
 import dos_scan  # noqa: E402
 import gen_config  # noqa: E402
 import ledger  # noqa: E402
 import memory  # noqa: E402
 import render  # noqa: E402
+from harness.run_suite import write_bytes  # noqa: E402
 
 DOS_SIZES = [1, 100, 1000, 10000]
 # Entries and timed runs of each native measurement.
@@ -50,16 +51,12 @@ def native(build_dir):
     """Each size in its own process, NATIVE_ROUNDS times over, sizes taking
     turns; the fastest round counts, and the highest peak memory."""
     program = os.path.join(build_dir, "native_scan")
-    work = tempfile.mkdtemp(prefix="vxm-native-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="vxm-native-") as work:
         paths = [os.path.join(work, "N%d.CFG" % entries) for entries, _ in NATIVE_SIZES]
         for path, (entries, _) in zip(paths, NATIVE_SIZES):
-            with open(path, "wb") as f:
-                f.write(gen_config.make_config(entries, wait_lines=True))
+            write_bytes(path, gen_config.make_config(entries, wait_lines=True))
         rounds = [[native_once(program, path, runs) for path, (_, runs) in zip(paths, NATIVE_SIZES)]
                   for _ in range(NATIVE_ROUNDS)]
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     out = []
     for (entries, _), rows in zip(NATIVE_SIZES, zip(*rounds)):
         best = min(rows, key=lambda r: r["best_s"])
@@ -105,12 +102,10 @@ def main():
         if key not in args.skip:
             print("measuring: %s" % key, file=sys.stderr)
             res[key] = step()
-    with open(args.results, "w") as f:
-        json.dump(res, f, indent=1)
-        f.write("\n")
-    render.write(res, os.path.splitext(args.results)[0] + ".md",
-                 None if args.readme == "-" else args.readme)
-    print(open(os.path.splitext(args.results)[0] + ".md").read())
+    write_bytes(args.results, json.dumps(res, indent=1) + "\n")
+    markdown = os.path.splitext(args.results)[0] + ".md"
+    render.write(res, markdown, None if args.readme == "-" else args.readme)
+    print(render.markdown(res))
     return 1 if res.get("scan", {}).get("problems") else 0
 
 
