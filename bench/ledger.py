@@ -2,8 +2,9 @@
 the figures. VXM.COM is built once more without each device, and its bytes
 and the instructions of two runs (bench/profile.py) are set against the
 build's. The switches come from the DOS build's cache (VXM_DOS_CHOICES),
-the attributes from the sources: no_inline(name), force_inline(name) and
-unzeroed(name) of include/tuning.h, which -DVXM_OFF_name=1 turns off.
+the others from the sources: no_inline(name), force_inline(name),
+unzeroed(name) and fast_path(name) of include/tuning.h, which
+-DVXM_OFF_name=1 turns off.
 """
 
 import glob
