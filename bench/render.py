@@ -70,9 +70,14 @@ FIGURES = [
 ]
 
 
-def number(v):
+def cell(v):
+    """A table cell: a text, a number, or a timing (ms a run, runs, ticks)."""
     if v is None:
         return "-"
+    if isinstance(v, str):
+        return v
+    if isinstance(v, dict):
+        return "%.2f (%d runs, %d ticks)" % (v["ms"], v["runs"], v["ticks"])
     if isinstance(v, int) or abs(v) >= 100:
         return "{:,.0f}".format(v)
     return "{:,.2f}".format(v)
@@ -92,12 +97,12 @@ def figures(res):
             continue            # a measurement left out
         values = values if isinstance(values, list) else [values]
         goal = goal(res) if callable(goal) else goal
-        cells = [measure, " / ".join(number(v) for v in values), "", ""]
+        cells = [measure, " / ".join(cell(v) for v in values), "", ""]
         if goal:
             way, bound = goal
             ok = all(v is not None and (v <= bound if way == "at most" else v >= bound)
                      for v in values)
-            cells[2:] = ["%s %s" % (way, number(bound)), "yes" if ok else "**no**"]
+            cells[2:] = ["%s %s" % (way, cell(bound)), "yes" if ok else "**no**"]
         rows.append(cells)
     return table(["measure", "result", "goal", "met"], rows)
 
@@ -117,8 +122,8 @@ def ledger_part(led):
         saves = r["saves_instructions"]
         noise = r["saves_bytes"] <= NOISE_BYTES and all(
             saves[k] < NOISE_SHARE * base["instructions"][k] for k in runs)
-        rows.append(("`%s`" % r["name"], r["kind"], number(r["without"]["bytes"]),
-                     number(r["saves_bytes"]), " / ".join(number(saves[k]) for k in runs),
+        rows.append(("`%s`" % r["name"], r["kind"], cell(r["without"]["bytes"]),
+                     cell(r["saves_bytes"]), " / ".join(cell(saves[k]) for k in runs),
                      "**below the noise**" if noise else "buys its place"))
     return part("What each size and speed device buys", table(
         ["device", "kind", "bytes without it", "bytes it saves",
@@ -126,8 +131,8 @@ def ledger_part(led):
         "`VXM.COM` with one device turned off, against %s bytes and %s instructions of "
         "`VXM -t` on %s entries (%s) with all of them. Below the noise: at most %d bytes "
         "and under %.1f%% of the instructions of each run." % (
-            number(base["bytes"]), " / ".join(number(base["instructions"][k]) for k in runs),
-            " / ".join(number(e) for e in runs.values()), " / ".join(runs), NOISE_BYTES,
+            cell(base["bytes"]), " / ".join(cell(base["instructions"][k]) for k in runs),
+            " / ".join(cell(e) for e in runs.values()), " / ".join(runs), NOISE_BYTES,
             NOISE_SHARE * 100))
 
 
@@ -140,18 +145,9 @@ def scalars(d, prefix=""):
         elif isinstance(v, (int, float, str)) or (isinstance(v, list) and v and isinstance(
                 v[0], (int, float, str))):
             out.append(("`%s%s`" % (prefix, k), " / ".join(
-                number(x) if not isinstance(x, str) else "`%s`" % x
+                cell(x) if not isinstance(x, str) else "`%s`" % x
                 for x in (v if isinstance(v, list) else [v]))))
     return out
-
-
-def cell(v):
-    """A table cell: a text, a number, or a timing (ms a run, runs, ticks)."""
-    if isinstance(v, str):
-        return v
-    if isinstance(v, dict):
-        return "%.2f (%d runs, %d ticks)" % (v["ms"], v["runs"], v["ticks"])
-    return number(v)
 
 
 def rows_table(rows, keys=None):
