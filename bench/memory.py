@@ -15,13 +15,12 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, ROOT)
 
 from harness import Build, Case  # noqa: E402
 from harness.machines import DOSBox074  # noqa: E402
+from harness.probe import exe_file, probe_runs  # noqa: E402
 from harness.run_suite import run_cases as run_on  # noqa: E402
-from run_support import exe_file, probe_runs  # noqa: E402
 
 PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}

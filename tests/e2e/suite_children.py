@@ -3,8 +3,9 @@ lines overflow the batch: the same starts, bytes and statuses either way,
 the memory held, and the memory chain left as it was."""
 
 from harness import Case
+from harness.probe import probe_runs
 from expected_texts import BAD_CHAR, NOENT, NOMEM
-from run_support import inherited_handles, probe_runs
+from run_support import inherited_handles
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE", "\\BIN\\MCBS.COM": "MCBS"}

@@ -6,8 +6,9 @@ what the program did (see tests/dos_helpers/keys.cpp for the letters)."""
 import re
 
 from harness import Case
+from harness.probe import probe_runs
 from expected_texts import OVERLAY, PROMPT
-from run_support import keys_report, probe_runs
+from run_support import keys_report
 
 HANDLES = "C:\\BIN\\HANDLES.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\KEYS.COM": "KEYS", "\\BIN\\PROBE.COM": "PROBE",

@@ -4,8 +4,9 @@ small .EXE), which logs the command tail, path and environment it got."""
 import re
 
 from harness import Case
+from harness.probe import exe_file, probe_runs
 from expected_texts import NOENT, NOEXEC, NOMEM
-from run_support import exe_file, floppy_image, inherited_handles, keys_report, probe_runs
+from run_support import floppy_image, inherited_handles, keys_report
 
 PROBE_PATH = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}

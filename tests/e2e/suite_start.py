@@ -4,8 +4,8 @@ After every hole run the chain of memory control blocks must still be
 whole."""
 
 from harness import Case
+from harness.probe import probe_runs
 from expected_texts import NOMEM, OVERLAY
-from run_support import probe_runs
 
 VXM_PATH = "C:\\TOOLS\\VXM.COM"
 LISTING = OVERLAY + "view PIC.MAG \r\n"
