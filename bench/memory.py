@@ -19,14 +19,12 @@ sys.path.insert(0, ROOT)
 
 from harness import Build, Case  # noqa: E402
 from harness.machines import DOSBox074  # noqa: E402
-from harness.probe import exe_file, probe_runs  # noqa: E402
+from harness.probe import RESIDENT_STACK, RESIDENT_STACK_AT, exe_file, probe_runs  # noqa: E402
 from harness.run_suite import run_cases as run_on  # noqa: E402
 
 PROBE = "C:\\BIN\\PROBE.COM"
 PROGRAMS = {"\\TOOLS\\VXM.COM": "VXM", "\\BIN\\PROBE.COM": "PROBE"}
 VXM_PATH = "C:\\TOOLS\\VXM.COM"
-# The resident part's stack in the PSP (src/dos/child_resident.h).
-RESIDENT_STACK_AT, RESIDENT_STACK = 0x68, 0x98
 # Ten lines of 108 batch bytes each overflow the batch (1,024 bytes).
 LONG = "  %s %s\r\n" % ("a" * 50, "b" * 50)
 # An interpreter that writes "x" and ends with status 0.

@@ -6,6 +6,9 @@ import re
 import struct
 
 PROBE_LOG = "\\PROBE.LOG"
+# Child mode's resident stack, the PSP's bytes from 68h up to the image
+# (src/dos/child_resident.h): the area PROBE is told (STACKAT) to count.
+RESIDENT_STACK_AT, RESIDENT_STACK = 0x68, 0x98
 
 
 class ProbeRun:

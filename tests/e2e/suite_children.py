@@ -3,7 +3,7 @@ lines overflow the batch: the same starts, bytes and statuses either way,
 the memory held, and the memory chain left as it was."""
 
 from harness import Case
-from harness.probe import probe_runs
+from harness.probe import RESIDENT_STACK, RESIDENT_STACK_AT, probe_runs
 from expected_texts import BAD_CHAR, NOENT, NOMEM
 from run_support import inherited_handles
 
@@ -85,9 +85,8 @@ def cd_case(name, config, runs, held_as):
                       files={"\\WORK\\SUB\\VXM.cfg": config})
 
 
-# The resident part's stack in the PSP (src/dos/child_resident.h), and
-# what of it must stay free for DOS and the interrupt handlers.
-RESIDENT_STACK_AT, RESIDENT_STACK = 0x68, 0x98
+# What of the resident part's stack must stay free for DOS and the
+# interrupt handlers.
 RESIDENT_STACK_ROOM = 128
 
 
